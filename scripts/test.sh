@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds everything and runs the whole test suite.
+# OUTPOST_SANITIZE=1 builds and runs it again under AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+build=${OUTPOST_BUILD_DIR:-build}
+extra=()
+if [ "${OUTPOST_SANITIZE:-0}" = 1 ]; then
+  build=${OUTPOST_BUILD_DIR:-build-sanitize}
+  extra+=(-DOUTPOST_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+fi
+if [ "${CI:-}" = true ]; then extra+=(-DOUTPOST_WERROR=ON); fi
+
+cmake -S . -B "$build" -G Ninja "${extra[@]}"
+cmake --build "$build" -j "$jobs"
+# No display and no sound card are needed: SDL renders offscreen, OpenAL falls back to silence.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
