@@ -6,9 +6,12 @@ namespace outpost {
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -23,7 +26,8 @@ void LogSinks::write(LogLevel level, std::string_view text) {
   // The capture is bounded so that a long headless run cannot grow without end.
   if (captured_.size() >= 100000) captured_.erase(captured_.begin(), captured_.begin() + 50000);
   captured_.push_back({level, std::string(text)});
-  if (echo_) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
+  if (echo_)
+    std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
   if (file_) {
     std::fprintf(file_, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
     std::fflush(file_);

@@ -39,9 +39,15 @@ class LogSinks {
 };
 
 namespace log {
-inline void info(std::string_view text) { LogSinks::get().write(LogLevel::Info, text); }
-inline void warning(std::string_view text) { LogSinks::get().write(LogLevel::Warning, text); }
-inline void error(std::string_view text) { LogSinks::get().write(LogLevel::Error, text); }
+inline void info(std::string_view text) {
+  LogSinks::get().write(LogLevel::Info, text);
+}
+inline void warning(std::string_view text) {
+  LogSinks::get().write(LogLevel::Warning, text);
+}
+inline void error(std::string_view text) {
+  LogSinks::get().write(LogLevel::Error, text);
+}
 }  // namespace log
 
 }  // namespace outpost

@@ -1,0 +1,54 @@
+#include "platform/engine/core/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace outpost {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> Resources::resolve(std::string_view relative) const {
+  fs::path rel{std::string(relative)};
+  if (relative.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
+    return std::nullopt;
+  for (const auto& part : rel)
+    if (part == "..") return std::nullopt;
+  return (fs::path(root_) / rel).string();
+}
+
+std::optional<std::string> Resources::readText(std::string_view relative) const {
+  auto path = resolve(relative);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(*path, ec)) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool Resources::exists(std::string_view relative) const {
+  auto path = resolve(relative);
+  std::error_code ec;
+  return path && fs::is_regular_file(*path, ec);
+}
+
+std::string Resources::defaultRoot() {
+  if (const char* env = std::getenv("OUTPOST_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path beside = exe.parent_path() / "assets";
+    if (fs::is_directory(beside, ec)) return beside.string();
+  }
+#ifdef OUTPOST_SOURCE_ASSETS
+  return OUTPOST_SOURCE_ASSETS;
+#else
+  return "assets";
+#endif
+}
+
+}  // namespace outpost

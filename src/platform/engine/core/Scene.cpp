@@ -1,0 +1,51 @@
+#include "platform/engine/core/Scene.h"
+
+#include "platform/engine/core/SceneObject.h"
+
+namespace outpost {
+
+Scene::~Scene() {
+  endLifetime();
+}
+
+SceneObject* Scene::find(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  auto slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (auto& r : roots_)
+    if (r->name() == first && !r->isDestroying())
+      if (SceneObject* o = r->find(rest)) return o;
+  return nullptr;
+}
+
+SceneObject* Scene::findByName(std::string_view name) const {
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->name() == name && !o->isDestroying()) return o;
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+      stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+std::unique_ptr<SceneObject> Scene::detach(SceneObject& root) {
+  for (auto it = roots_.begin(); it != roots_.end(); ++it)
+    if (it->get() == &root) {
+      auto owned = std::move(*it);
+      roots_.erase(it);
+      return owned;
+    }
+  return nullptr;
+}
+
+void Scene::attach(std::unique_ptr<SceneObject> root) {
+  root->scene_ = this;
+  roots_.push_back(std::move(root));
+}
+
+}  // namespace outpost
