@@ -1,13 +1,80 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/World.h"
 
-static void BM_QuatRotate(benchmark::State& state) {
-  outpost::Quat q = outpost::Quat::euler(10, 20, 30);
-  outpost::Vec3 v{1, 2, 3};
-  for (auto _ : state) {
-    v = q * v;
-    benchmark::DoNotOptimize(v);
+namespace outpost {
+
+// The cheapest behaviours possible, so that the figures are the engine's own overhead.
+class BenchTicker : public Component {
+ public:
+  int count = 0;
+  void onFrame() override { ++count; }
+  void Tick() { ++count; }
+  Routine waitForever() {
+    for (;;) co_await seconds(0.0);
   }
+  static void describe(TypeBuilder<BenchTicker>& t) { t.method("Tick", &BenchTicker::Tick); }
+};
+OUTPOST_COMPONENT(BenchTicker);
+
+namespace {
+
+// Frame cost of 10,000 components with a frame callback; per component call.
+void BM_FrameCallbacks(benchmark::State& state) {
+  LogSinks::get().setEcho(false);
+  World world;
+  for (int i = 0; i < 10000; ++i) world.createObject("o").addComponent<BenchTicker>();
+  world.step(0.025f);
+  for (auto _ : state) world.step(0.025f);
+  state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_QuatRotate);
+BENCHMARK(BM_FrameCallbacks)->Unit(benchmark::kMicrosecond);
+
+// A frame with 10,000 pending scheduled calls, none of them due.
+void BM_PendingScheduledCalls(benchmark::State& state) {
+  LogSinks::get().setEcho(false);
+  World world;
+  SceneObject& o = world.createObject("o");
+  auto* t = o.addComponent<BenchTicker>();
+  t->setEnabled(false);
+  for (int i = 0; i < 10000; ++i) t->schedule("Tick", 1e9);
+  for (auto _ : state) world.step(0.025f);
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_PendingScheduledCalls)->Unit(benchmark::kMicrosecond);
+
+// 10,000 scheduled calls falling due in one frame; per call.
+void BM_DueScheduledCalls(benchmark::State& state) {
+  LogSinks::get().setEcho(false);
+  World world;
+  SceneObject& o = world.createObject("o");
+  auto* t = o.addComponent<BenchTicker>();
+  t->setEnabled(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 10000; ++i) t->schedule("Tick", 0.0);
+    state.ResumeTiming();
+    world.step(0.025f);
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_DueScheduledCalls)->Unit(benchmark::kMicrosecond);
+
+// 10,000 routines each resuming from a time wait every frame; per resume.
+void BM_RoutineResumes(benchmark::State& state) {
+  LogSinks::get().setEcho(false);
+  World world;
+  for (int i = 0; i < 10000; ++i) {
+    auto* t = world.createObject("o").addComponent<BenchTicker>();
+    t->setEnabled(false);
+    t->startRoutine("wait", t->waitForever());
+  }
+  world.step(0.025f);
+  for (auto _ : state) world.step(0.025f);
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_RoutineResumes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace outpost

@@ -379,11 +379,11 @@ void World::runScheduled() {
 void World::registerRoutine(const std::shared_ptr<RoutineState>& r) {
   r->resumePoint = r->root;
   runRoutine(*r);
-  if (r->root.done() || r->cancelled) destroyRoutine(r);
+  if (!r->root || r->root.done() || r->cancelled) destroyRoutine(r);
 }
 
 void World::runRoutine(RoutineState& r) {
-  if (!r.resumePoint || r.root.done()) return;
+  if (!r.root || !r.resumePoint || r.root.done()) return;
   RoutineState* outer = runningRoutine;
   runningRoutine = &r;
   r.running = true;
@@ -404,44 +404,61 @@ void World::runRoutine(RoutineState& r) {
 }
 
 void World::waitTime(RoutineState& r, double seconds) {
-  timedWaits_.push_back({time_.now + std::max(0.0, seconds), seq_++, {}});
-  // The shared state is owned by the component; find our own shared pointer there.
-  for (auto& sp : r.owner->routines_)
-    if (sp.get() == &r) timedWaits_.back().routine = sp;
-  std::push_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
+  double due = time_.now + std::max(0.0, seconds);
+  timedWaits_.push_back({due, seq_++, r.shared_from_this()});
+  earliestWait_ = std::min(earliestWait_, due);
   r.suspendedFrame = time_.frame;
 }
 
 void World::waitFrame(RoutineState& r) {
-  for (auto& sp : r.owner->routines_)
-    if (sp.get() == &r) frameWaits_.push_back(sp);
+  frameWaits_.push_back(r.shared_from_this());
   r.suspendedFrame = time_.frame;
 }
 
 void World::runRoutines() {
-  std::vector<std::shared_ptr<RoutineState>> due;
-  while (!timedWaits_.empty() && timedWaits_.front().due <= time_.now) {
-    std::pop_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
-    auto w = std::move(timedWaits_.back());
-    timedWaits_.pop_back();
-    if (auto r = w.routine.lock()) due.push_back(std::move(r));
-  }
-  std::vector<std::weak_ptr<RoutineState>> frames;
-  frames.swap(frameWaits_);
-  for (auto& w : frames) {
-    auto r = w.lock();
-    if (!r) continue;
-    if (r->suspendedFrame >= time_.frame) {
-      frameWaits_.push_back(std::move(w));
-      continue;
+  // Stopped routines stay in the queues as empty shells until their turn comes.
+  std::vector<std::shared_ptr<RoutineState>>& due = dueRoutines_;
+  due.clear();
+  // A linear pass beats a heap here: most waits are short and fall due together.
+  if (earliestWait_ <= time_.now) {
+    double earliest = 1e300;
+    dueWaits_.clear();
+    // Entries stay in the order they were queued, so equal due times keep their order.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < timedWaits_.size(); ++i) {
+      if (timedWaits_[i].due <= time_.now) {
+        dueWaits_.push_back(std::move(timedWaits_[i]));
+      } else {
+        earliest = std::min(earliest, timedWaits_[i].due);
+        if (keep != i) timedWaits_[keep] = std::move(timedWaits_[i]);
+        ++keep;
+      }
     }
-    due.push_back(std::move(r));
+    timedWaits_.resize(keep);
+    earliestWait_ = earliest;
+    auto byDue = [](const TimedWait& a, const TimedWait& b) { return a.due < b.due; };
+    if (!std::is_sorted(dueWaits_.begin(), dueWaits_.end(), byDue))
+      std::stable_sort(dueWaits_.begin(), dueWaits_.end(), byDue);
+    for (auto& w : dueWaits_) due.push_back(std::move(w.routine));
+    dueWaits_.clear();
   }
-  for (auto& r : due) {
-    if (r->cancelled || r->ownerToken.expired() || !r->resumePoint) continue;
-    runRoutine(*r);
-    if (r->root.done() || r->cancelled) destroyRoutine(r);
+  if (!frameWaits_.empty()) {
+    std::vector<std::shared_ptr<RoutineState>> frames;
+    frames.swap(frameWaits_);
+    for (auto& r : frames) {
+      if (r->suspendedFrame >= time_.frame)
+        frameWaits_.push_back(std::move(r));
+      else
+        due.push_back(std::move(r));
+    }
   }
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    RoutineState& r = *due[i];
+    if (r.cancelled || !r.root || !r.resumePoint) continue;
+    runRoutine(r);
+    if (r.root.done() || r.cancelled) destroyRoutine(due[i]);
+  }
+  due.clear();
 }
 
 void World::destroyRoutine(const std::shared_ptr<RoutineState>& r) {
@@ -449,10 +466,16 @@ void World::destroyRoutine(const std::shared_ptr<RoutineState>& r) {
     r->cancelled = true;
     return;
   }
+  r->cancelled = true;
+  if (r->root) {
+    auto root = std::exchange(r->root, {});
+    root.destroy();
+  }
+  r->resumePoint = {};
   if (r->ownerToken.expired()) return;
   auto& list = r->owner->routines_;
-  auto keep = r;  // the frame is destroyed when the last owner lets go
-  list.erase(std::remove(list.begin(), list.end(), r), list.end());
+  auto keep = r;
+  list.erase(std::remove(list.begin(), list.end(), keep), list.end());
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) {

@@ -175,7 +175,7 @@ class World {
   struct TimedWait {
     double due;
     std::uint64_t seq;
-    std::weak_ptr<RoutineState> routine;
+    std::shared_ptr<RoutineState> routine;
     bool operator>(const TimedWait& o) const { return due != o.due ? due > o.due : seq > o.seq; }
   };
   struct PendingLoad {
@@ -231,8 +231,11 @@ class World {
 
   std::vector<Scheduled> scheduled_;  // min-heap on due time
   std::uint64_t seq_ = 0;
-  std::vector<TimedWait> timedWaits_;  // min-heap on due time
-  std::vector<std::weak_ptr<RoutineState>> frameWaits_;
+  std::vector<TimedWait> timedWaits_;  // unordered; scanned only when one is due
+  double earliestWait_ = 1e300;
+  std::vector<TimedWait> dueWaits_;
+  std::vector<std::shared_ptr<RoutineState>> frameWaits_;
+  std::vector<std::shared_ptr<RoutineState>> dueRoutines_;
 
   std::vector<Ref<SceneObject>> objectsToDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;
@@ -247,7 +250,7 @@ class World {
 };
 
 // The state of one running routine, shared by its component and the world's wait queues.
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
   Routine::Handle root;
   std::coroutine_handle<> resumePoint;
   Component* owner = nullptr;
