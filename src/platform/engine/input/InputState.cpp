@@ -10,6 +10,17 @@
 
 namespace outpost {
 
+namespace {
+
+// The entry for an enum value in a table indexed by it; null for a value outside the enum.
+template <typename Table, typename Enum>
+auto* entryFor(Table& table, Enum value) {
+  const std::size_t i = std::size_t(value);
+  return i < table.size() ? &table[i] : nullptr;
+}
+
+}  // namespace
+
 void InputState::Button::press() {
   if (live) return;
   live = true;
@@ -86,40 +97,20 @@ void InputState::publishTouches() {
   std::erase_if(tracked_, [](const TrackedTouch& t) { return t.endShown; });
 }
 
-InputState::Button* InputState::keyButton(Key key) {
-  const std::size_t i = std::size_t(key);
-  return i < keys_.size() ? &keys_[i] : nullptr;
-}
-
-const InputState::Button* InputState::keyButton(Key key) const {
-  const std::size_t i = std::size_t(key);
-  return i < keys_.size() ? &keys_[i] : nullptr;
-}
-
-InputState::Button* InputState::actionButton(Action action) {
-  const std::size_t i = std::size_t(action);
-  return i < actions_.size() ? &actions_[i] : nullptr;
-}
-
-const InputState::Button* InputState::actionButton(Action action) const {
-  const std::size_t i = std::size_t(action);
-  return i < actions_.size() ? &actions_[i] : nullptr;
-}
-
 void InputState::pressKey(Key key) {
-  if (Button* b = keyButton(key)) b->press();
+  if (Button* b = entryFor(keys_, key)) b->press();
 }
 
 void InputState::releaseKey(Key key) {
-  if (Button* b = keyButton(key)) b->release();
+  if (Button* b = entryFor(keys_, key)) b->release();
 }
 
 void InputState::pressAction(Action action) {
-  if (Button* b = actionButton(action)) b->press();
+  if (Button* b = entryFor(actions_, action)) b->press();
 }
 
 void InputState::releaseAction(Action action) {
-  if (Button* b = actionButton(action)) b->release();
+  if (Button* b = entryFor(actions_, action)) b->release();
 }
 
 bool InputState::usable(std::string_view axis, float value) {
@@ -156,7 +147,7 @@ void InputState::scrollWheel(float steps) {
   if ((steps > 0) != (wheelGathered_ > 0)) wheelGathered_ = 0;
   wheelGathered_ += steps;
   if (std::abs(wheelGathered_) < 1) return;
-  Button* tap = keyButton(wheelGathered_ > 0 ? Key::WheelUp : Key::WheelDown);
+  Button* tap = entryFor(keys_, wheelGathered_ > 0 ? Key::WheelUp : Key::WheelDown);
   wheelGathered_ = std::fmod(wheelGathered_, 1.0f);
   if (!tap) return;
   tap->press();
@@ -220,29 +211,29 @@ void InputState::releaseAll() {
 }
 
 bool InputState::keyDown(Key key) const {
-  const Button* b = keyButton(key);
+  const Button* b = entryFor(keys_, key);
   return b && b->down;
 }
 
 bool InputState::keyUp(Key key) const {
-  const Button* b = keyButton(key);
+  const Button* b = entryFor(keys_, key);
   return b && b->up;
 }
 
 bool InputState::keyHeld(Key key) const {
-  const Button* b = keyButton(key);
+  const Button* b = entryFor(keys_, key);
   return b && b->held;
 }
 
 bool InputState::anyKey(const std::vector<Key>& keys, bool Button::*flag) const {
   return std::any_of(keys.begin(), keys.end(), [&](Key key) {
-    const Button* b = keyButton(key);
+    const Button* b = entryFor(keys_, key);
     return b && b->*flag;
   });
 }
 
 bool InputState::actionFlag(Action action, bool Button::*flag) const {
-  const Button* b = actionButton(action);
+  const Button* b = entryFor(actions_, action);
   return (b && b->*flag) || anyKey(bindings_.keys(action), flag);
 }
 

@@ -105,10 +105,6 @@ class InputState {
   };
   using AxisValues = std::map<std::string, float, std::less<>>;
 
-  Button* keyButton(Key key);
-  const Button* keyButton(Key key) const;
-  Button* actionButton(Action action);
-  const Button* actionButton(Action action) const;
   bool anyKey(const std::vector<Key>& keys, bool Button::*flag) const;
   bool actionFlag(Action action, bool Button::*flag) const;
   TrackedTouch* liveTouch(std::int64_t id);
