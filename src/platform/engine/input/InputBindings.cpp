@@ -1,0 +1,176 @@
+#include "platform/engine/input/InputBindings.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/engine/core/Log.h"
+
+namespace outpost {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Thrown inside fromJson only, to refuse the whole text from wherever the fault is found.
+struct Refusal {
+  std::string where;
+  std::string what;
+};
+
+[[noreturn]] void refuse(std::string where, std::string what) {
+  throw Refusal{std::move(where), std::move(what)};
+}
+
+std::vector<Key> readKeys(const Json& list, const std::string& where) {
+  if (!list.is_array()) refuse(where, "is not a list of key names");
+  std::vector<Key> keys;
+  std::size_t index = 0;
+  for (const Json& item : list) {
+    const std::string at = fmt::format("{}/{}", where, index++);
+    if (!item.is_string()) refuse(at, "is not a key name");
+    const auto& name = item.get_ref<const std::string&>();
+    if (std::optional<Key> key = parseKey(name)) {
+      keys.push_back(*key);
+    } else {
+      log::warning(fmt::format("Input bindings: {}: unknown key \"{}\" skipped", at, name));
+    }
+  }
+  return keys;
+}
+
+const Json* member(const Json& object, const char* name) {
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+Json keyNames(const std::vector<Key>& keys) {
+  Json list = Json::array();
+  for (Key key : keys) list.push_back(std::string(keyName(key)));
+  return list;
+}
+
+}  // namespace
+
+InputBindings InputBindings::defaults() {
+  InputBindings b;
+  b.setKeys(Action::Fire, {Key::Mouse0});
+  b.setKeys(Action::Aim, {Key::Mouse1});
+  b.setKeys(Action::Jump, {Key::Space});
+  b.setKeys(Action::Crouch, {Key::C});
+  b.setKeys(Action::Prone, {Key::Z});
+  b.setKeys(Action::Sprint, {Key::LeftShift});
+  b.setKeys(Action::LeanLeft, {Key::Q});
+  b.setKeys(Action::LeanRight, {Key::E});
+  b.setKeys(Action::Reload, {Key::R});
+  b.setKeys(Action::Grenade, {Key::G});
+  b.setKeys(Action::Melee, {Key::V});
+  b.setKeys(Action::Use, {Key::F});
+  b.setKeys(Action::Weapon1, {Key::Digit1});
+  b.setKeys(Action::Weapon2, {Key::Digit2});
+  b.setKeys(Action::Weapon3, {Key::Digit3});
+  b.setKeys(Action::Weapon4, {Key::Digit4});
+  b.setKeys(Action::Weapon5, {Key::Digit5});
+  b.setKeys(Action::NextWeapon, {Key::WheelDown});
+  b.setKeys(Action::PreviousWeapon, {Key::WheelUp});
+  b.setKeys(Action::CameraToggle, {Key::T});
+  b.setKeys(Action::Pause, {Key::Escape});
+  b.setAxisKeys(kAxisHorizontal, {{Key::A}, {Key::D}});
+  b.setAxisKeys(kAxisVertical, {{Key::S}, {Key::W}});
+  // Listed without keys so that a saved file names every axis the settings screen can bind.
+  b.setAxisKeys(kAxisMouseX, {});
+  b.setAxisKeys(kAxisMouseY, {});
+  b.setAxisKeys(kAxisScrollWheel, {});
+  return b;
+}
+
+const std::vector<Key>& InputBindings::keys(Action action) const {
+  static const std::vector<Key> none;
+  const std::size_t i = std::size_t(action);
+  return i < actions_.size() ? actions_[i] : none;
+}
+
+void InputBindings::setKeys(Action action, std::vector<Key> keys) {
+  const std::size_t i = std::size_t(action);
+  if (i < actions_.size()) actions_[i] = std::move(keys);
+}
+
+const InputBindings::AxisKeys* InputBindings::axisKeys(std::string_view axis) const {
+  auto it = axes_.find(axis);
+  return it == axes_.end() ? nullptr : &it->second;
+}
+
+void InputBindings::setAxisKeys(std::string_view axis, AxisKeys keys) {
+  auto it = axes_.find(axis);
+  if (it == axes_.end()) {
+    axes_.emplace(std::string(axis), std::move(keys));
+  } else {
+    it->second = std::move(keys);
+  }
+}
+
+std::string InputBindings::toJson() const {
+  // Ordered, so a saved file lists actions in the order the settings screen shows them.
+  nlohmann::ordered_json actions = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const Action action = Action(i);
+    actions[std::string(actionName(action))] = keyNames(keys(action));
+  }
+  nlohmann::ordered_json axes = nlohmann::ordered_json::object();
+  for (const auto& [name, keys] : axes_) {
+    axes[name] = {{"negative", keyNames(keys.negative)}, {"positive", keyNames(keys.positive)}};
+  }
+  nlohmann::ordered_json doc;
+  doc["actions"] = std::move(actions);
+  doc["axes"] = std::move(axes);
+  return doc.dump(2) + "\n";
+}
+
+std::optional<InputBindings> InputBindings::fromJson(std::string_view text) {
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    log::warning(fmt::format("Input bindings: refused, not JSON: {}", e.what()));
+    return std::nullopt;
+  }
+  try {
+    if (!doc.is_object()) refuse("/", "is not an object");
+    InputBindings b = defaults();
+    if (const Json* actions = member(doc, "actions")) {
+      if (!actions->is_object()) refuse("/actions", "is not an object");
+      for (const auto& [name, list] : actions->items()) {
+        const std::string where = "/actions/" + name;
+        std::optional<Action> action = parseAction(name);
+        std::vector<Key> keys = readKeys(list, where);
+        if (action) {
+          b.setKeys(*action, std::move(keys));
+        } else {
+          log::warning(fmt::format("Input bindings: {}: unknown action skipped", where));
+        }
+      }
+    }
+    if (const Json* axes = member(doc, "axes")) {
+      if (!axes->is_object()) refuse("/axes", "is not an object");
+      for (const auto& [name, entry] : axes->items()) {
+        const std::string where = "/axes/" + name;
+        if (!entry.is_object()) refuse(where, "is not an object");
+        AxisKeys keys;
+        if (const Json* negative = member(entry, "negative")) {
+          keys.negative = readKeys(*negative, where + "/negative");
+        }
+        if (const Json* positive = member(entry, "positive")) {
+          keys.positive = readKeys(*positive, where + "/positive");
+        }
+        b.setAxisKeys(name, std::move(keys));
+      }
+    }
+    return b;
+  } catch (const Refusal& r) {
+    log::warning(fmt::format("Input bindings: refused, {} {}", r.where, r.what));
+    return std::nullopt;
+  }
+}
+
+}  // namespace outpost

@@ -1,0 +1,268 @@
+#include "platform/engine/input/InputState.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/engine/core/Log.h"
+
+namespace outpost {
+
+namespace {
+
+// The entry for an enum value in a table indexed by it; null for a value outside the enum.
+template <typename Table, typename Enum>
+auto* entryFor(Table& table, Enum value) {
+  const std::size_t i = std::size_t(value);
+  return i < table.size() ? &table[i] : nullptr;
+}
+
+}  // namespace
+
+void InputState::Button::press() {
+  if (live) return;
+  live = true;
+  pressedSince = true;
+}
+
+void InputState::Button::release() {
+  if (!live) return;
+  live = false;
+  releasedSince = true;
+}
+
+void InputState::Button::publish() {
+  down = pressedSince;
+  up = releasedSince;
+  held = live;
+  pressedSince = releasedSince = false;
+}
+
+InputState::InputState() : InputState(InputBindings::defaults()) {}
+
+InputState::InputState(InputBindings bindings) : bindings_(std::move(bindings)) {}
+
+void InputState::setBindings(InputBindings bindings) {
+  bindings_ = std::move(bindings);
+}
+
+void InputState::beginFrame() {
+  for (Button& b : keys_) b.publish();
+  for (Button& b : actions_) b.publish();
+  pointer_.button.publish();
+  pointer_.position = pointer_.pending;
+  shownAxes_ = setAxes_;
+  shownDeltas_ = pendingDeltas_;
+  // Zeroed rather than cleared: the same few axes move every frame.
+  for (auto& [name, delta] : pendingDeltas_) delta = 0;
+  publishTouches();
+}
+
+void InputState::endFrame() {
+  for (Button& b : keys_) b.retire();
+  for (Button& b : actions_) b.retire();
+  pointer_.button.retire();
+  for (auto& [name, delta] : shownDeltas_) delta = 0;
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.delta = {};
+  }
+}
+
+void InputState::publishTouches() {
+  touches_.clear();
+  for (TrackedTouch& t : tracked_) {
+    Touch shown{t.id, t.position, t.position - t.shownPosition, TouchPhase::Stationary};
+    if (t.beganSince) {
+      // An end that came in the same gap waits for the next frame, so the touch is seen
+      // beginning and ending.
+      shown.phase = TouchPhase::Began;
+      shown.delta = {};
+      t.beganSince = false;
+    } else if (t.ending) {
+      shown.phase = t.endPhase;
+      t.endShown = true;
+    } else if (t.movedSince) {
+      shown.phase = TouchPhase::Moved;
+    }
+    t.movedSince = false;
+    t.shownPosition = t.position;
+    touches_.push_back(shown);
+  }
+  std::erase_if(tracked_, [](const TrackedTouch& t) { return t.endShown; });
+}
+
+void InputState::pressKey(Key key) {
+  if (Button* b = entryFor(keys_, key)) b->press();
+}
+
+void InputState::releaseKey(Key key) {
+  if (Button* b = entryFor(keys_, key)) b->release();
+}
+
+void InputState::pressAction(Action action) {
+  if (Button* b = entryFor(actions_, action)) b->press();
+}
+
+void InputState::releaseAction(Action action) {
+  if (Button* b = entryFor(actions_, action)) b->release();
+}
+
+bool InputState::usable(std::string_view axis, float value) {
+  if (std::isfinite(value)) return true;
+  log::warning(fmt::format("Input: axis \"{}\" was fed {}; ignored", axis, value));
+  return false;
+}
+
+void InputState::setAxis(std::string_view axis, float value) {
+  if (!usable(axis, value)) return;
+  auto it = setAxes_.find(axis);
+  if (it == setAxes_.end()) {
+    setAxes_.emplace(std::string(axis), value);
+  } else {
+    it->second = value;
+  }
+}
+
+void InputState::addAxisDelta(std::string_view axis, float delta) {
+  if (!usable(axis, delta)) return;
+  auto it = pendingDeltas_.find(axis);
+  if (it == pendingDeltas_.end()) {
+    pendingDeltas_.emplace(std::string(axis), delta);
+  } else {
+    it->second += delta;
+  }
+}
+
+void InputState::scrollWheel(float steps) {
+  if (!usable(kAxisScrollWheel, steps) || steps == 0) return;
+  addAxisDelta(kAxisScrollWheel, steps);
+  // Touchpads scroll in fractions of a step: the wheel keys tap once a whole step has gathered,
+  // so a light brush does not switch weapons. Turning back starts gathering afresh.
+  if ((steps > 0) != (wheelGathered_ > 0)) wheelGathered_ = 0;
+  wheelGathered_ += steps;
+  if (std::abs(wheelGathered_) < 1) return;
+  Button* tap = entryFor(keys_, wheelGathered_ > 0 ? Key::WheelUp : Key::WheelDown);
+  wheelGathered_ = std::fmod(wheelGathered_, 1.0f);
+  if (!tap) return;
+  tap->press();
+  tap->release();
+}
+
+void InputState::setPointerPosition(Vec2 position) {
+  pointer_.pending = position;
+}
+
+void InputState::pressPointer() {
+  pointer_.button.press();
+}
+
+void InputState::releasePointer() {
+  pointer_.button.release();
+}
+
+InputState::TrackedTouch* InputState::liveTouch(std::int64_t id) {
+  auto it = std::find_if(tracked_.begin(), tracked_.end(),
+                         [id](const TrackedTouch& t) { return t.id == id && !t.ending; });
+  return it == tracked_.end() ? nullptr : &*it;
+}
+
+void InputState::beginTouch(std::int64_t id, Vec2 position) {
+  // A second begin for a finger already down is taken as a move: sources that lose an end
+  // event must not leave two touches with one id.
+  if (liveTouch(id)) {
+    moveTouch(id, position);
+    return;
+  }
+  tracked_.push_back({id, position, position});
+}
+
+void InputState::moveTouch(std::int64_t id, Vec2 position) {
+  TrackedTouch* t = liveTouch(id);
+  if (!t || t->position == position) return;
+  t->position = position;
+  t->movedSince = true;
+}
+
+void InputState::endTouch(std::int64_t id, Vec2 position) {
+  TrackedTouch* t = liveTouch(id);
+  if (!t) return;
+  t->position = position;
+  t->ending = true;
+  t->endPhase = TouchPhase::Ended;
+}
+
+void InputState::cancelTouch(std::int64_t id) {
+  TrackedTouch* t = liveTouch(id);
+  if (!t) return;
+  t->ending = true;
+  t->endPhase = TouchPhase::Canceled;
+}
+
+void InputState::releaseAll() {
+  for (Button& b : keys_) b.release();
+  for (Button& b : actions_) b.release();
+  pointer_.button.release();
+}
+
+bool InputState::keyDown(Key key) const {
+  const Button* b = entryFor(keys_, key);
+  return b && b->down;
+}
+
+bool InputState::keyUp(Key key) const {
+  const Button* b = entryFor(keys_, key);
+  return b && b->up;
+}
+
+bool InputState::keyHeld(Key key) const {
+  const Button* b = entryFor(keys_, key);
+  return b && b->held;
+}
+
+bool InputState::anyKey(const std::vector<Key>& keys, bool Button::*flag) const {
+  return std::any_of(keys.begin(), keys.end(), [&](Key key) {
+    const Button* b = entryFor(keys_, key);
+    return b && b->*flag;
+  });
+}
+
+bool InputState::actionFlag(Action action, bool Button::*flag) const {
+  const Button* b = entryFor(actions_, action);
+  return (b && b->*flag) || anyKey(bindings_.keys(action), flag);
+}
+
+bool InputState::actionDown(Action a) const {
+  return actionFlag(a, &Button::down);
+}
+
+bool InputState::actionUp(Action a) const {
+  return actionFlag(a, &Button::up);
+}
+
+bool InputState::actionHeld(Action a) const {
+  return actionFlag(a, &Button::held);
+}
+
+float InputState::lookup(const AxisValues& values, std::string_view name) {
+  auto it = values.find(name);
+  return it == values.end() ? 0.0f : it->second;
+}
+
+float InputState::axis(std::string_view name) const {
+  float keyed = 0;
+  if (const InputBindings::AxisKeys* keys = bindings_.axisKeys(name)) {
+    if (anyKey(keys->positive, &Button::held)) keyed += 1;
+    if (anyKey(keys->negative, &Button::held)) keyed -= 1;
+  }
+  const float set = lookup(shownAxes_, name);
+  const float held = std::abs(set) > std::abs(keyed) ? set : keyed;
+  return held + lookup(shownDeltas_, name);
+}
+
+}  // namespace outpost
