@@ -23,10 +23,10 @@ namespace outpost {
 // in exactly one frame and its release "up" in exactly one frame, even when both came between the
 // same two frames (then the key reads down and up, but not held). endFrame() retires the frame's
 // one-frame events, so reads between frames see only what is held.
-class InputState {
+class EngineInput {
  public:
-  InputState();  ///< With InputBindings::defaults().
-  explicit InputState(InputBindings bindings);
+  EngineInput();  ///< With InputBindings::defaults().
+  explicit EngineInput(InputBindings bindings);
 
   void beginFrame();
   void endFrame();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/input/InputState.h"
+#include "platform/engine/input/EngineInput.h"
 
 using namespace outpost;
 
@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
   return os << "{down " << s.down << ", held " << s.held << ", up " << s.up << "}";
 }
 
-Seen frame(InputState& in, Key key) {
+Seen frame(EngineInput& in, Key key) {
   in.beginFrame();
   Seen s{in.keyDown(key), in.keyHeld(key), in.keyUp(key)};
   in.endFrame();
@@ -29,8 +29,8 @@ Seen frame(InputState& in, Key key) {
 
 }  // namespace
 
-TEST(InputState, KeyIsDownForOneFrameHeldWhileHeldAndUpForOneFrame) {
-  InputState in;
+TEST(EngineInput, KeyIsDownForOneFrameHeldWhileHeldAndUpForOneFrame) {
+  EngineInput in;
   in.pressKey(Key::W);
   EXPECT_EQ(frame(in, Key::W), (Seen{true, true, false}));
   EXPECT_EQ(frame(in, Key::W), (Seen{false, true, false}));
@@ -40,8 +40,8 @@ TEST(InputState, KeyIsDownForOneFrameHeldWhileHeldAndUpForOneFrame) {
   EXPECT_EQ(frame(in, Key::W), (Seen{false, false, false}));
 }
 
-TEST(InputState, PressAndReleaseBetweenTwoFramesReportsBoth) {
-  InputState in;
+TEST(EngineInput, PressAndReleaseBetweenTwoFramesReportsBoth) {
+  EngineInput in;
   in.pressKey(Key::Escape);
   in.releaseKey(Key::Escape);
   EXPECT_EQ(frame(in, Key::Escape), (Seen{true, false, true}));
@@ -55,8 +55,8 @@ TEST(InputState, PressAndReleaseBetweenTwoFramesReportsBoth) {
   EXPECT_EQ(frame(in, Key::Space), (Seen{true, true, true}));
 }
 
-TEST(InputState, AutoRepeatAndStrayReleasesChangeNothing) {
-  InputState in;
+TEST(EngineInput, AutoRepeatAndStrayReleasesChangeNothing) {
+  EngineInput in;
   in.releaseKey(Key::R);
   EXPECT_EQ(frame(in, Key::R), (Seen{false, false, false}));
   in.pressKey(Key::R);
@@ -66,8 +66,8 @@ TEST(InputState, AutoRepeatAndStrayReleasesChangeNothing) {
   EXPECT_EQ(frame(in, Key::R), (Seen{false, true, false}));
 }
 
-TEST(InputState, WritesDuringAFrameShowFromTheNextOne) {
-  InputState in;
+TEST(EngineInput, WritesDuringAFrameShowFromTheNextOne) {
+  EngineInput in;
   in.beginFrame();
   // A touch control that runs in the middle of the frame presses fire: components that read
   // before and after it in this frame must agree, and none may miss the press.
@@ -82,8 +82,8 @@ TEST(InputState, WritesDuringAFrameShowFromTheNextOne) {
   EXPECT_EQ(in.axis(kAxisMouseX), 4.0f);
 }
 
-TEST(InputState, EndFrameLeavesOnlyWhatIsHeld) {
-  InputState in;
+TEST(EngineInput, EndFrameLeavesOnlyWhatIsHeld) {
+  EngineInput in;
   in.pressKey(Key::Q);
   in.addAxisDelta(kAxisMouseY, 2);
   in.beginFrame();
@@ -93,7 +93,7 @@ TEST(InputState, EndFrameLeavesOnlyWhatIsHeld) {
   EXPECT_EQ(in.axis(kAxisMouseY), 0.0f);
 }
 
-TEST(InputState, MoveAxesFromBoundKeys) {
+TEST(EngineInput, MoveAxesFromBoundKeys) {
   struct Case {
     std::vector<Key> held;
     float horizontal, vertical;
@@ -103,7 +103,7 @@ TEST(InputState, MoveAxesFromBoundKeys) {
       {{Key::W}, 0, 1}, {{Key::S}, 0, -1}, {{Key::W, Key::A}, -1, 1}, {{Key::UpArrow}, 0, 0},
   };
   for (const Case& k : cases) {
-    InputState in;
+    EngineInput in;
     std::string keys;
     for (Key key : k.held) {
       in.pressKey(key);
@@ -116,8 +116,8 @@ TEST(InputState, MoveAxesFromBoundKeys) {
   }
 }
 
-TEST(InputState, SetAxisHoldsUntilChangedAndMeetsKeysByTheLargerSize) {
-  InputState in;
+TEST(EngineInput, SetAxisHoldsUntilChangedAndMeetsKeysByTheLargerSize) {
+  EngineInput in;
   in.setAxis(kAxisHorizontal, 0.5f);
   for (int i = 0; i < 3; ++i) {
     in.beginFrame();
@@ -141,8 +141,8 @@ TEST(InputState, SetAxisHoldsUntilChangedAndMeetsKeysByTheLargerSize) {
   EXPECT_EQ(in.axis("Nothing"), 0.0f);
 }
 
-TEST(InputState, AxisDeltasAddUpForOneFrame) {
-  InputState in;
+TEST(EngineInput, AxisDeltasAddUpForOneFrame) {
+  EngineInput in;
   in.addAxisDelta(kAxisMouseX, 3);
   in.addAxisDelta(kAxisMouseX, -1);
   in.setAxis(kAxisMouseY, 1);
@@ -156,8 +156,8 @@ TEST(InputState, AxisDeltasAddUpForOneFrame) {
   EXPECT_EQ(in.axis(kAxisMouseY), 1.0f);
 }
 
-TEST(InputState, NonFiniteAxisValuesAreRefused) {
-  InputState in;
+TEST(EngineInput, NonFiniteAxisValuesAreRefused) {
+  EngineInput in;
   in.setAxis(kAxisHorizontal, 0.5f);
   in.setAxis(kAxisHorizontal, std::numeric_limits<float>::quiet_NaN());
   in.addAxisDelta(kAxisMouseX, std::numeric_limits<float>::infinity());
@@ -166,8 +166,8 @@ TEST(InputState, NonFiniteAxisValuesAreRefused) {
   EXPECT_EQ(in.axis(kAxisMouseX), 0.0f);
 }
 
-TEST(InputState, WheelStepsMoveTheScrollAxisAndTapWheelKeys) {
-  InputState in;
+TEST(EngineInput, WheelStepsMoveTheScrollAxisAndTapWheelKeys) {
+  EngineInput in;
   in.scrollWheel(1);
   in.scrollWheel(1);
   in.beginFrame();
@@ -195,8 +195,8 @@ TEST(InputState, WheelStepsMoveTheScrollAxisAndTapWheelKeys) {
   EXPECT_EQ(switched, (std::vector<bool>{false, false, true, false}));
 }
 
-TEST(InputState, ReboundKeyMovesTheSameAxisAndFiresTheSameAction) {
-  InputState in;
+TEST(EngineInput, ReboundKeyMovesTheSameAxisAndFiresTheSameAction) {
+  EngineInput in;
   in.bindings().setAxisKeys(kAxisHorizontal, {{Key::LeftArrow}, {Key::RightArrow}});
   in.bindings().setKeys(Action::Reload, {Key::Mouse2});
   in.pressKey(Key::RightArrow);
@@ -216,8 +216,8 @@ TEST(InputState, ReboundKeyMovesTheSameAxisAndFiresTheSameAction) {
   EXPECT_TRUE(in.actionUp(Action::Reload));
 }
 
-TEST(InputState, ActionsComeFromKeysOrVirtualButtons) {
-  InputState in;
+TEST(EngineInput, ActionsComeFromKeysOrVirtualButtons) {
+  EngineInput in;
   in.pressKey(Key::Space);
   in.pressAction(Action::Fire);
   in.beginFrame();
@@ -233,8 +233,8 @@ TEST(InputState, ActionsComeFromKeysOrVirtualButtons) {
   EXPECT_FALSE(in.actionDown(Action::Jump));
 }
 
-TEST(InputState, ReleaseAllLetsGoOfEverything) {
-  InputState in;
+TEST(EngineInput, ReleaseAllLetsGoOfEverything) {
+  EngineInput in;
   in.pressKey(Key::W);
   in.pressAction(Action::Aim);
   in.pressPointer();
@@ -248,8 +248,8 @@ TEST(InputState, ReleaseAllLetsGoOfEverything) {
   EXPECT_EQ(in.axis(kAxisVertical), 0.0f);
 }
 
-TEST(InputState, PointerPositionAndButton) {
-  InputState in;
+TEST(EngineInput, PointerPositionAndButton) {
+  EngineInput in;
   in.setPointerPosition({100, 50});
   in.pressPointer();
   in.beginFrame();
@@ -265,8 +265,8 @@ TEST(InputState, PointerPositionAndButton) {
   EXPECT_TRUE(in.pointerUp());
 }
 
-TEST(InputState, TouchGoesThroughItsPhasesOneFrameEach) {
-  InputState in;
+TEST(EngineInput, TouchGoesThroughItsPhasesOneFrameEach) {
+  EngineInput in;
   std::vector<std::vector<Touch>> frames;
   auto step = [&] {
     in.beginFrame();
@@ -296,8 +296,8 @@ TEST(InputState, TouchGoesThroughItsPhasesOneFrameEach) {
   EXPECT_TRUE(frames[4].empty());
 }
 
-TEST(InputState, QuickTapIsSeenBeginningAndThenEnding) {
-  InputState in;
+TEST(EngineInput, QuickTapIsSeenBeginningAndThenEnding) {
+  EngineInput in;
   in.beginTouch(1, {5, 5});
   in.endTouch(1, {5, 5});
   in.beginTouch(2, {50, 50});
@@ -312,8 +312,8 @@ TEST(InputState, QuickTapIsSeenBeginningAndThenEnding) {
                                              TouchPhase::Ended, TouchPhase::Canceled}));
 }
 
-TEST(InputState, FingerIdsStayUniqueAmongLiveTouches) {
-  InputState in;
+TEST(EngineInput, FingerIdsStayUniqueAmongLiveTouches) {
+  EngineInput in;
   in.beginTouch(3, {1, 1});
   in.beginTouch(3, {2, 2});  // a source that lost the end of an earlier touch
   in.moveTouch(99, {0, 0});  // and one that never began

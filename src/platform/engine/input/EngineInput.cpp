@@ -1,4 +1,4 @@
-#include "platform/engine/input/InputState.h"
+#include "platform/engine/input/EngineInput.h"
 
 #include <fmt/format.h>
 
@@ -21,34 +21,34 @@ auto* entryFor(Table& table, Enum value) {
 
 }  // namespace
 
-void InputState::Button::press() {
+void EngineInput::Button::press() {
   if (live) return;
   live = true;
   pressedSince = true;
 }
 
-void InputState::Button::release() {
+void EngineInput::Button::release() {
   if (!live) return;
   live = false;
   releasedSince = true;
 }
 
-void InputState::Button::publish() {
+void EngineInput::Button::publish() {
   down = pressedSince;
   up = releasedSince;
   held = live;
   pressedSince = releasedSince = false;
 }
 
-InputState::InputState() : InputState(InputBindings::defaults()) {}
+EngineInput::EngineInput() : EngineInput(InputBindings::defaults()) {}
 
-InputState::InputState(InputBindings bindings) : bindings_(std::move(bindings)) {}
+EngineInput::EngineInput(InputBindings bindings) : bindings_(std::move(bindings)) {}
 
-void InputState::setBindings(InputBindings bindings) {
+void EngineInput::setBindings(InputBindings bindings) {
   bindings_ = std::move(bindings);
 }
 
-void InputState::beginFrame() {
+void EngineInput::beginFrame() {
   for (Button& b : keys_) b.publish();
   for (Button& b : actions_) b.publish();
   pointer_.button.publish();
@@ -60,7 +60,7 @@ void InputState::beginFrame() {
   publishTouches();
 }
 
-void InputState::endFrame() {
+void EngineInput::endFrame() {
   for (Button& b : keys_) b.retire();
   for (Button& b : actions_) b.retire();
   pointer_.button.retire();
@@ -74,7 +74,7 @@ void InputState::endFrame() {
   }
 }
 
-void InputState::publishTouches() {
+void EngineInput::publishTouches() {
   touches_.clear();
   for (TrackedTouch& t : tracked_) {
     Touch shown{t.id, t.position, t.position - t.shownPosition, TouchPhase::Stationary};
@@ -97,29 +97,29 @@ void InputState::publishTouches() {
   std::erase_if(tracked_, [](const TrackedTouch& t) { return t.endShown; });
 }
 
-void InputState::pressKey(Key key) {
+void EngineInput::pressKey(Key key) {
   if (Button* b = entryFor(keys_, key)) b->press();
 }
 
-void InputState::releaseKey(Key key) {
+void EngineInput::releaseKey(Key key) {
   if (Button* b = entryFor(keys_, key)) b->release();
 }
 
-void InputState::pressAction(Action action) {
+void EngineInput::pressAction(Action action) {
   if (Button* b = entryFor(actions_, action)) b->press();
 }
 
-void InputState::releaseAction(Action action) {
+void EngineInput::releaseAction(Action action) {
   if (Button* b = entryFor(actions_, action)) b->release();
 }
 
-bool InputState::usable(std::string_view axis, float value) {
+bool EngineInput::usable(std::string_view axis, float value) {
   if (std::isfinite(value)) return true;
   log::warning(fmt::format("Input: axis \"{}\" was fed {}; ignored", axis, value));
   return false;
 }
 
-void InputState::setAxis(std::string_view axis, float value) {
+void EngineInput::setAxis(std::string_view axis, float value) {
   if (!usable(axis, value)) return;
   auto it = setAxes_.find(axis);
   if (it == setAxes_.end()) {
@@ -129,7 +129,7 @@ void InputState::setAxis(std::string_view axis, float value) {
   }
 }
 
-void InputState::addAxisDelta(std::string_view axis, float delta) {
+void EngineInput::addAxisDelta(std::string_view axis, float delta) {
   if (!usable(axis, delta)) return;
   auto it = pendingDeltas_.find(axis);
   if (it == pendingDeltas_.end()) {
@@ -139,7 +139,7 @@ void InputState::addAxisDelta(std::string_view axis, float delta) {
   }
 }
 
-void InputState::scrollWheel(float steps) {
+void EngineInput::scrollWheel(float steps) {
   if (!usable(kAxisScrollWheel, steps) || steps == 0) return;
   addAxisDelta(kAxisScrollWheel, steps);
   // Touchpads scroll in fractions of a step: the wheel keys tap once a whole step has gathered,
@@ -154,25 +154,25 @@ void InputState::scrollWheel(float steps) {
   tap->release();
 }
 
-void InputState::setPointerPosition(Vec2 position) {
+void EngineInput::setPointerPosition(Vec2 position) {
   pointer_.pending = position;
 }
 
-void InputState::pressPointer() {
+void EngineInput::pressPointer() {
   pointer_.button.press();
 }
 
-void InputState::releasePointer() {
+void EngineInput::releasePointer() {
   pointer_.button.release();
 }
 
-InputState::TrackedTouch* InputState::liveTouch(std::int64_t id) {
+EngineInput::TrackedTouch* EngineInput::liveTouch(std::int64_t id) {
   auto it = std::find_if(tracked_.begin(), tracked_.end(),
                          [id](const TrackedTouch& t) { return t.id == id && !t.ending; });
   return it == tracked_.end() ? nullptr : &*it;
 }
 
-void InputState::beginTouch(std::int64_t id, Vec2 position) {
+void EngineInput::beginTouch(std::int64_t id, Vec2 position) {
   // A second begin for a finger already down is taken as a move: sources that lose an end
   // event must not leave two touches with one id.
   if (liveTouch(id)) {
@@ -182,14 +182,14 @@ void InputState::beginTouch(std::int64_t id, Vec2 position) {
   tracked_.push_back({id, position, position});
 }
 
-void InputState::moveTouch(std::int64_t id, Vec2 position) {
+void EngineInput::moveTouch(std::int64_t id, Vec2 position) {
   TrackedTouch* t = liveTouch(id);
   if (!t || t->position == position) return;
   t->position = position;
   t->movedSince = true;
 }
 
-void InputState::endTouch(std::int64_t id, Vec2 position) {
+void EngineInput::endTouch(std::int64_t id, Vec2 position) {
   TrackedTouch* t = liveTouch(id);
   if (!t) return;
   t->position = position;
@@ -197,64 +197,64 @@ void InputState::endTouch(std::int64_t id, Vec2 position) {
   t->endPhase = TouchPhase::Ended;
 }
 
-void InputState::cancelTouch(std::int64_t id) {
+void EngineInput::cancelTouch(std::int64_t id) {
   TrackedTouch* t = liveTouch(id);
   if (!t) return;
   t->ending = true;
   t->endPhase = TouchPhase::Canceled;
 }
 
-void InputState::releaseAll() {
+void EngineInput::releaseAll() {
   for (Button& b : keys_) b.release();
   for (Button& b : actions_) b.release();
   pointer_.button.release();
 }
 
-bool InputState::keyDown(Key key) const {
+bool EngineInput::keyDown(Key key) const {
   const Button* b = entryFor(keys_, key);
   return b && b->down;
 }
 
-bool InputState::keyUp(Key key) const {
+bool EngineInput::keyUp(Key key) const {
   const Button* b = entryFor(keys_, key);
   return b && b->up;
 }
 
-bool InputState::keyHeld(Key key) const {
+bool EngineInput::keyHeld(Key key) const {
   const Button* b = entryFor(keys_, key);
   return b && b->held;
 }
 
-bool InputState::anyKey(const std::vector<Key>& keys, bool Button::*flag) const {
+bool EngineInput::anyKey(const std::vector<Key>& keys, bool Button::*flag) const {
   return std::any_of(keys.begin(), keys.end(), [&](Key key) {
     const Button* b = entryFor(keys_, key);
     return b && b->*flag;
   });
 }
 
-bool InputState::actionFlag(Action action, bool Button::*flag) const {
+bool EngineInput::actionFlag(Action action, bool Button::*flag) const {
   const Button* b = entryFor(actions_, action);
   return (b && b->*flag) || anyKey(bindings_.keys(action), flag);
 }
 
-bool InputState::actionDown(Action a) const {
+bool EngineInput::actionDown(Action a) const {
   return actionFlag(a, &Button::down);
 }
 
-bool InputState::actionUp(Action a) const {
+bool EngineInput::actionUp(Action a) const {
   return actionFlag(a, &Button::up);
 }
 
-bool InputState::actionHeld(Action a) const {
+bool EngineInput::actionHeld(Action a) const {
   return actionFlag(a, &Button::held);
 }
 
-float InputState::lookup(const AxisValues& values, std::string_view name) {
+float EngineInput::lookup(const AxisValues& values, std::string_view name) {
   auto it = values.find(name);
   return it == values.end() ? 0.0f : it->second;
 }
 
-float InputState::axis(std::string_view name) const {
+float EngineInput::axis(std::string_view name) const {
   float keyed = 0;
   if (const InputBindings::AxisKeys* keys = bindings_.axisKeys(name)) {
     if (anyKey(keys->positive, &Button::held)) keyed += 1;
