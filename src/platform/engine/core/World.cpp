@@ -207,6 +207,7 @@ void World::stepFrames(int frames, float realDelta) {
 void World::step(float realDelta) {
   if (realDelta < 0) realDelta = 0;
   ++time_.frame;
+  for (auto& s : systems_) s->beginFrame(*this);
   deliverMessages();
 
   time_.realDt = realDelta;
@@ -230,6 +231,7 @@ void World::step(float realDelta) {
   runDestroys();
   applySceneLoad();
   for (auto& s : systems_) s->render(*this);
+  for (auto& s : systems_) s->endFrame(*this);
 }
 
 void World::deliverMessages() {

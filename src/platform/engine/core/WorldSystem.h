@@ -9,6 +9,10 @@ class Scene;
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
+  // First thing in a frame, before messages are delivered.
+  virtual void beginFrame(World&) {}
+  // Last thing in a frame, after rendering.
+  virtual void endFrame(World&) {}
   // One fixed physics step of `step` seconds of game time, before components' physics steps.
   virtual void physicsStep(World&, float /*step*/) {}
   // After the routines, before late frames.
