@@ -39,8 +39,8 @@ OpenAlAudioBackend::Opened OpenAlAudioBackend::openDevice(const std::string& dev
                                           : "sound device '" + deviceName + "'";
     return {nullptr, fmt::format("cannot open {} (ALC error 0x{:x})", what, alcGetError(nullptr))};
   }
-  const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-  return finishOpening(device, nullptr, spec ? spec : "", nullptr);
+  const ALCchar* label = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  return finishOpening(device, nullptr, label ? label : "", nullptr);
 }
 
 OpenAlAudioBackend::Opened OpenAlAudioBackend::openLoopback(int sampleRate) {

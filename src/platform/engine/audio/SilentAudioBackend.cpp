@@ -61,7 +61,7 @@ void SilentAudioBackend::advance(double dt) {
     s.time += dt * double(s.params.pitch);
     if (s.time < length) continue;
     if (s.params.loop) {
-      s.time = std::fmod(s.time, length);
+      s.time -= length * std::floor(s.time / length);
     } else {
       s.playing = false;
       s.time = 0;
