@@ -1,6 +1,8 @@
-#include "platform/engine/core/Log.h"
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
 
-int main() {
-  outpost::log::info("Outpost Strike");
-  return 0;
+int main(int argc, char** argv) {
+  outpost::AppOptions options;
+  if (auto exitCode = outpost::AppOptions::parse(argc, argv, options)) return *exitCode;
+  return outpost::GameSession::run(options);
 }

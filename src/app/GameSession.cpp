@@ -1,0 +1,62 @@
+#include "app/GameSession.h"
+
+#include <SDL.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine/core/Log.h"
+#include "platform/engine/input/InputSystem.h"
+
+namespace outpost {
+
+namespace {
+std::string systemLanguage(const AppOptions& o) {
+  if (!o.language.empty()) return o.language;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return languageFromLocale(v);
+  return "English";
+}
+}  // namespace
+
+GameSession::GameSession(const AppOptions& options) : options_(options) {
+  if (options_.fresh) {
+    prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::openInMemory());
+  } else {
+    std::filesystem::path path = options_.prefsPath.empty()
+                                     ? PreferenceStore::defaultPath()
+                                     : std::filesystem::path(options_.prefsPath);
+    prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::openFile(path));
+    if (options_.prefsPath.empty())
+      LogSinks::get().openFile((path.parent_path() / "outpost.log").string());
+  }
+  world_ = std::make_unique<World>();
+  world_->setPreferences(prefs_.get());
+  world_->random().seed(options_.seed);
+  world_->services().language = systemLanguage(options_);
+  InputSystem::install(*world_);
+}
+
+GameSession::~GameSession() {
+  world_.reset();
+  prefs_.reset();
+}
+
+int GameSession::run(const AppOptions& options) {
+  bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  AppOptions o = options;
+  if (!o.headless && o.script.empty() && o.screenshot.empty() && !haveDisplay) {
+    log::info("No display found: running the headless demo instead of a window.");
+    o.headless = true;
+    if (o.autoplay.empty()) o.autoplay = "mission 0";
+  }
+  GameSession session(o);
+  World& world = session.world();
+  // Until the windowed runtime and the bot are wired in, a headless run shows the engine ticking.
+  world.stepFrames(int(o.fps), session.fixedDelta());
+  log::info("Ran " + std::to_string(world.time().frame) + " frames headless.");
+  return 0;
+}
+
+}  // namespace outpost

@@ -1,0 +1,31 @@
+// One run of the game: opens the preference store, builds the world with its systems and runs
+// it headless, scripted or in a window.
+#pragma once
+
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "platform/engine/core/PreferenceStore.h"
+#include "platform/engine/core/World.h"
+
+namespace outpost {
+
+class GameSession {
+ public:
+  explicit GameSession(const AppOptions& options);
+  ~GameSession();
+
+  World& world() { return *world_; }
+  const AppOptions& options() const { return options_; }
+  float fixedDelta() const { return float(1.0 / options_.fps); }
+
+  // Runs what the options ask for; returns the process exit code.
+  static int run(const AppOptions& options);
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace outpost
