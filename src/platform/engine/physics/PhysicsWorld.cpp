@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/physics/BulletConvert.h"
+#include "platform/engine/physics/BulletDynamicsWorld.h"
 #include "platform/engine/physics/BulletShape.h"
 #include "platform/engine/physics/ColliderRecord.h"
 #include "platform/engine/physics/CollisionFilter.h"
@@ -64,7 +65,7 @@ struct PhysicsWorld::Impl {
   FilteringDispatcher dispatcher{&config, filter};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BulletDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
   size_t liveCount = 0;
@@ -140,9 +141,9 @@ struct PhysicsWorld::Impl {
       r.shape->get()->calculateLocalInertia(r.body.mass, inertia);
       body.setMassProps(r.body.mass, inertia);
       body.updateInertiaTensor();
-      // Small fast bodies (grenades) would pass through thin walls in one step.
+      // A body moving more than its own radius in a step could pass a thin wall.
       const float inner = r.shape->innerRadius();
-      body.setCcdMotionThreshold(inner * 0.5f);
+      body.setCcdMotionThreshold(inner);
       body.setCcdSweptSphereRadius(inner * 0.9f);
     }
   }
