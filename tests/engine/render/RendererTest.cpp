@@ -292,6 +292,29 @@ TEST_F(RendererTest, TheViewModelFollowsTheCameraAndUsesItsOwnFieldOfView) {
   EXPECT_GT(narrow, wide * 2) << "a narrower lens shows it bigger";
 }
 
+TEST_F(RendererTest, SurfacesAreFacetedUnlessAskedToBeSmooth) {
+  Camera camera;
+  camera.position = {0, 0, -3};
+  // Changes of colour along a row across a lit sphere: a few steps between facets when flat,
+  // a change nearly every pixel when smooth.
+  auto steps = [&](bool smooth) {
+    beginPlain(camera);
+    Material m = colour({0.9f, 0.9f, 0.9f});
+    m.smoothShading = smooth;
+    renderer_->drawMesh(Primitive::Sphere, Mat4::trs({}, {}, {2, 2, 2}), m);
+    renderer_->endFrame();
+    const Image image = capture();
+    int changes = 0;
+    for (int x = kTestWidth / 2 - 50; x < kTestWidth / 2 + 50; ++x)
+      changes += image.at(x, kTestHeight / 2 - 20) != image.at(x + 1, kTestHeight / 2 - 20);
+    return changes;
+  };
+  const int faceted = steps(false), smooth = steps(true);
+  EXPECT_GE(faceted, 2);
+  EXPECT_LE(faceted, 16);
+  EXPECT_GT(smooth, 40);
+}
+
 TEST_F(RendererTest, TranslucentSurfacesBlendOverWhatIsBehindThem) {
   Camera camera;
   beginPlain(camera, {1, 0, 0});

@@ -165,7 +165,6 @@ TEST_F(UiRendererTest, TextIsAlignedInsideItsRect) {
   TextStyle style;
   style.size = 20;
   style.colour = ink;
-  const UiRect row{0, 0, kTestWidth, 40};
   auto inkAt = [&](HorizontalAlign h, VerticalAlign v, const UiRect& part) {
     glClear(GL_COLOR_BUFFER_BIT);
     ui_->begin(kTestWidth, kTestHeight);
@@ -186,7 +185,6 @@ TEST_F(UiRendererTest, TextIsAlignedInsideItsRect) {
   EXPECT_EQ(inkAt(HorizontalAlign::Centre, VerticalAlign::Middle, top), 0);
   EXPECT_EQ(inkAt(HorizontalAlign::Centre, VerticalAlign::Middle, bottom), 0);
   EXPECT_EQ(inkAt(HorizontalAlign::Centre, VerticalAlign::Middle, left), 0);
-  (void)row;
 }
 
 TEST_F(UiRendererTest, GlyphsAreBakedOnceOnFirstUseAndTheAtlasGrowsForManyOfThem) {

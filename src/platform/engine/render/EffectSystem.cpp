@@ -31,7 +31,7 @@ Vec3 EffectSystem::randomInSphere() {
 }
 
 void EffectSystem::push(const Particle& particle) {
-  if (particles_.size() >= kMaxParticles) particles_.erase(particles_.begin());
+  if (particles_.size() >= kMaxParticles) particles_.pop_front();
   particles_.push_back(particle);
 }
 
@@ -58,7 +58,7 @@ void EffectSystem::add(const Effect& effect) {
   }
   // The flash of the impact itself, then the sparks.
   p.position = effect.position + dir * 0.02f;
-  p.size = size * 0.8f;
+  p.size = size;
   p.life = 0.05f;
   push(p);
   const float speedScale = size / 0.3f;
@@ -68,7 +68,7 @@ void EffectSystem::add(const Effect& effect) {
     Vec3 spread = unitOr(dir + randomInSphere() * 0.9f, dir);
     s.velocity = spread * ((2.0f + random01() * 3.0f) * speedScale);
     s.colour = effect.colour;
-    s.size = size * 0.06f;
+    s.size = size * 0.1f;
     s.life = 0.2f + random01() * 0.2f;
     s.gravity = kGravity;
     s.streak = true;
@@ -105,7 +105,7 @@ void EffectSystem::build(const Camera& camera, bool viewModel,
       Vec3 along = velocity.normalized();
       Vec3 side = cross(along, (camera.position - centre).normalized());
       if (side.lengthSquared() > 1e-6f) {
-        float length = std::max(p.size * 2.0f, velocity.length() * 0.03f);
+        float length = std::max(p.size * 2.0f, velocity.length() * 0.05f);
         axisA = side.normalized() * (p.size * 0.5f);
         axisB = along * (length * 0.5f);
       }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/engine/render/Camera.h"
@@ -45,7 +46,7 @@ class EffectSystem {
   float random01();
   Vec3 randomInSphere();
 
-  std::vector<Particle> particles_;
+  std::deque<Particle> particles_;  // oldest first, so the cap drops the oldest cheaply
   std::uint32_t seed_ = 0x9e3779b9u;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/render/Font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,28 @@
 #include "platform/engine/render/FontLocator.h"
 
 namespace outpost {
+
+namespace {
+std::uint32_t bigEndian(const std::vector<unsigned char>& d, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | d.at(at + std::size_t(i));
+  return v;
+}
+
+// stb_truetype follows the file's offsets without checking them, so a truncated or damaged file
+// is turned away here: the face's table directory and every table must lie inside the file.
+bool tablesInsideFile(const std::vector<unsigned char>& d, std::size_t face) {
+  if (face + 12 > d.size()) return false;
+  const std::size_t tables = bigEndian(d, face + 4, 2);
+  if (face + 12 + tables * 16 > d.size()) return false;
+  for (std::size_t t = 0; t < tables; ++t) {
+    const std::size_t record = face + 12 + t * 16;
+    const std::uint64_t start = bigEndian(d, record + 8, 4), length = bigEndian(d, record + 12, 4);
+    if (start + length > d.size()) return false;
+  }
+  return tables > 0;
+}
+}  // namespace
 
 std::shared_ptr<Font> Font::load(const std::string& path, int face) {
   std::ifstream file(path, std::ios::binary);
@@ -18,15 +41,16 @@ std::shared_ptr<Font> Font::load(const std::string& path, int face) {
   std::shared_ptr<Font> font(new Font());
   font->path_ = path;
   font->data_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  // stb_truetype trusts its input; the header check keeps an empty or truncated file out.
   if (font->data_.size() < 64) {
     log::error("render: " + path + " is not a font file");
     return nullptr;
   }
   const int faces = stbtt_GetNumberOfFonts(font->data_.data());
-  const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), face);
-  if (faces <= 0 || face < 0 || face >= faces || offset < 0 ||
-      std::size_t(offset) >= font->data_.size() ||
+  // A collection lists its faces' offsets after a 12-byte header.
+  const bool listed = faces > 0 && face >= 0 && face < faces &&
+                      12 + 4 * std::size_t(face) + 4 <= font->data_.size();
+  const int offset = listed ? stbtt_GetFontOffsetForIndex(font->data_.data(), face) : -1;
+  if (offset < 0 || !tablesInsideFile(font->data_, std::size_t(offset)) ||
       !stbtt_InitFont(&font->info_, font->data_.data(), offset)) {
     log::error("render: " + path + " has no usable font face " + std::to_string(face));
     return nullptr;

@@ -14,6 +14,9 @@ struct Material {
   const Texture* texture = nullptr;
   Vec2 uvScale{1, 1};  ///< Texture repeats across the surface (tiled ground).
   bool unlit = false;  ///< Full colour regardless of the sun: lamps, screens, markers.
+  // Our look is faceted low-poly: each triangle lit flat. Smooth uses the mesh's normals, for
+  // the odd round thing that should look round.
+  bool smoothShading = false;
 };
 
 }  // namespace outpost

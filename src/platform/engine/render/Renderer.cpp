@@ -12,9 +12,10 @@ namespace outpost {
 
 namespace {
 
-// Per-instance stream of the world shader: model matrix, normal matrix, colour, UV scale.
+// Per-instance stream of the world shader: model matrix, normal matrix, colour, and UV scale
+// with the shading flag.
 constexpr GLuint kFirstInstanceAttribute = 3;
-constexpr int kInstanceFloats = 16 + 9 + 4 + 2;
+constexpr int kInstanceFloats = 16 + 9 + 4 + 4;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kBlobFloats = 3 + 2 + 1;
 constexpr float kBlobLift = 0.02f;  // metres above the ground, against flicker
@@ -40,7 +41,8 @@ void appendInstance(std::vector<float>& out, const Mat4& m, const Material& mate
   float sign = dot(a, n0) < 0 ? -1.0f : 1.0f;  // mirrored placements keep outward normals
   for (Vec3 n : {n0 * sign, n1 * sign, n2 * sign}) out.insert(out.end(), {n.x, n.y, n.z});
   const Color& c4 = material.colour;
-  out.insert(out.end(), {c4.r, c4.g, c4.b, c4.a, material.uvScale.x, material.uvScale.y});
+  out.insert(out.end(), {c4.r, c4.g, c4.b, c4.a, material.uvScale.x, material.uvScale.y,
+                         material.smoothShading ? 1.0f : 0.0f, 0.0f});
 }
 
 void instancePointers(GLintptr firstByte) {
@@ -54,7 +56,7 @@ void instancePointers(GLintptr firstByte) {
         reinterpret_cast<const void*>(firstByte + GLintptr((16 + i * 3) * sizeof(float))));
   glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                         reinterpret_cast<const void*>(firstByte + GLintptr(25 * sizeof(float))));
-  glVertexAttribPointer(kFirstInstanceAttribute + 8, 2, GL_FLOAT, GL_FALSE, kInstanceStride,
+  glVertexAttribPointer(kFirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                         reinterpret_cast<const void*>(firstByte + GLintptr(29 * sizeof(float))));
 }
 

@@ -14,17 +14,19 @@ layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColour;
-layout(location = 11) in vec2 aUvScale;
+layout(location = 11) in vec4 aSurface;  // uv scale, smooth shading, unused
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+out float vSmooth;
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-  vUv = aUv * aUvScale;
+  vUv = aUv * aSurface.xy;
+  vSmooth = aSurface.z;
   vColour = aColour;
   gl_Position = uViewProjection * world;
 }
@@ -35,6 +37,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in float vSmooth;
 uniform sampler2D uTexture;
 uniform int uUnlit;
 uniform vec3 uTowardsSun;
@@ -49,6 +52,11 @@ void main() {
   vec3 colour = albedo.rgb;
   if (uUnlit == 0) {
     vec3 n = normalize(vNormal);
+    if (vSmooth < 0.5) {
+      // Faceted: the triangle's own normal, turned to the camera (back faces are culled).
+      vec3 facet = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
+      n = dot(facet, uCameraPosition - vWorldPosition) < 0.0 ? -facet : facet;
+    }
     float diffuse = max(dot(n, uTowardsSun), 0.0);
     // Downward faces get a little less ambient, so undersides read as undersides.
     float hemisphere = 0.85 + 0.15 * n.y;
