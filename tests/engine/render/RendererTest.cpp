@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/render/RenderTestSupport.h"
 #include "platform/engine/render/Font.h"
