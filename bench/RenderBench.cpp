@@ -151,7 +151,7 @@ void drawHud(UiRenderer& ui, int frame) {
   ui.end();
 }
 
-void renderFrame(BenchContext& c, const Camera& camera, int frame) {
+void renderFrame(BenchContext& c, const ViewCamera& camera, int frame) {
   Lighting light;
   light.fogStart = 60;
   light.fogEnd = 220;
@@ -199,7 +199,7 @@ void BM_OffscreenFrame720p(benchmark::State& state) {
     state.SkipWithError("no GL context can be created here; nothing to measure");
     return;
   }
-  Camera camera;
+  ViewCamera camera;
   camera.position = {0, 1.7f, -95};
   camera.rotation = Quat::euler(3, 10, 0);
   camera.farClip = 300;
@@ -218,7 +218,7 @@ void BM_OffscreenFrame720pTurning(benchmark::State& state) {
     state.SkipWithError("no GL context can be created here; nothing to measure");
     return;
   }
-  Camera camera;
+  ViewCamera camera;
   camera.position = {0, 1.7f, 0};
   camera.farClip = 300;
   int frame = 0;
@@ -237,7 +237,7 @@ void BM_SubmitAndCullMap(benchmark::State& state) {
     state.SkipWithError("no GL context can be created here; nothing to measure");
     return;
   }
-  Camera camera;
+  ViewCamera camera;
   camera.position = {0, 1.7f, 0};
   Lighting light;
   for (auto _ : state) {

@@ -52,7 +52,7 @@ TEST(EffectSystem, TimeStandsStillWhenThereIsNoTimeStep) {
 TEST(EffectSystem, SparksFlyOffAndFallThenFade) {
   EffectSystem effects;
   effects.add(sparks());
-  Camera camera;
+  ViewCamera camera;
   std::vector<EffectVertex> start, later;
   effects.advance(0.01f);
   effects.build(camera, false, start);
@@ -73,7 +73,7 @@ TEST(EffectSystem, SparksFlyOffAndFallThenFade) {
 TEST(EffectSystem, ViewModelEffectsFollowTheCameraAndStayOutOfTheWorldPass) {
   EffectSystem effects;
   effects.add(flash(true));
-  Camera camera;
+  ViewCamera camera;
   camera.position = {100, 2, 50};
   camera.rotation = Quat::euler(0, 90, 0);
   std::vector<EffectVertex> world, viewModel;
@@ -81,7 +81,7 @@ TEST(EffectSystem, ViewModelEffectsFollowTheCameraAndStayOutOfTheWorldPass) {
   effects.build(camera, true, viewModel);
   EXPECT_TRUE(world.empty());
   ASSERT_FALSE(viewModel.empty());
-  // Camera-space (0, 1.5, 3) seen from a camera turned to +x lands 3 m along +x from it.
+  // ViewCamera-space (0, 1.5, 3) seen from a camera turned to +x lands 3 m along +x from it.
   Vec3 centre;
   for (int i = 0; i < 6; ++i) centre += viewModel.at(std::size_t(i)).position / 6.0f;
   EXPECT_NEAR(centre.x, 103, 0.05f);

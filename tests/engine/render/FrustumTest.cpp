@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ViewCamera.h"
 #include "platform/engine/render/Frustum.h"
 
 using namespace outpost;
 
 TEST(Frustum, KeepsWhatTheCameraCanSeeAndDropsWhatItCannot) {
-  Camera camera;
+  ViewCamera camera;
   camera.position = {10, 2, 5};
   camera.rotation = Quat::euler(0, 90, 0);  // looking down +x
   camera.fov = 60;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/engine/core/Math.h"
-#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ViewCamera.h"
 #include "platform/engine/render/Image.h"
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
@@ -108,7 +108,7 @@ inline ::testing::AssertionResult colourIs(Rgba8 p, Color c, int tolerance) {
 }
 
 // Where a world point lands in the test picture, top-left origin.
-inline Vec2 project(const Camera& camera, Vec3 world) {
+inline Vec2 project(const ViewCamera& camera, Vec3 world) {
   const Mat4 vp = camera.projection(float(kTestWidth) / float(kTestHeight)) * camera.viewMatrix();
   const Vec3 ndc = vp.transformPoint(world);
   return {(ndc.x * 0.5f + 0.5f) * kTestWidth, (0.5f - ndc.y * 0.5f) * kTestHeight};

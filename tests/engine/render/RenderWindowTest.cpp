@@ -79,7 +79,7 @@ TEST(RenderWindow, TheRenderersWorkOnAnEs30ContextToo) {
   auto font = Font::loadUiFont();
   if (font) ui.setFont(font);
   renderer.setViewport(kTestWidth, kTestHeight);
-  Camera camera;
+  ViewCamera camera;
   camera.position = {0, 1.5f, -5};
   Lighting light;
   Material box;

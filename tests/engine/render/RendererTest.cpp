@@ -21,8 +21,8 @@ constexpr Color kSand{0.76f, 0.66f, 0.46f};
 constexpr Color kConcrete{0.60f, 0.60f, 0.60f};
 constexpr Color kTextColour{1.0f, 0.9f, 0.0f};
 
-Camera sceneCamera() {
-  Camera camera;
+ViewCamera sceneCamera() {
+  ViewCamera camera;
   camera.position = {0, 2.0f, -7};
   camera.rotation = Quat::euler(8, 0, 0);  // a little down, towards the box
   camera.fov = 60;
@@ -66,8 +66,8 @@ class RendererTest : public OffscreenTest {
     OffscreenTest::TearDown();
   }
   // An empty flat world to put single things into.
-  void beginPlain(const Camera& camera, Color clear = {0, 0, 0}) {
-    Camera c = camera;
+  void beginPlain(const ViewCamera& camera, Color clear = {0, 0, 0}) {
+    ViewCamera c = camera;
     c.skyGradient = false;
     c.clearColour = clear;
     Lighting light = sceneLighting();
@@ -92,7 +92,7 @@ TEST_F(RendererTest, TestSceneShowsSkyGroundALitBoxAndChineseAndEnglishText) {
   UiRenderer ui(dialect());
   ui.setFont(font);
 
-  const Camera camera = sceneCamera();
+  const ViewCamera camera = sceneCamera();
   renderer_->beginFrame(camera, sceneLighting());
   renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
   renderer_->drawMesh(Primitive::Box, boxModel(), colour(kConcrete));
@@ -158,7 +158,7 @@ TEST_F(RendererTest, TestSceneShowsSkyGroundALitBoxAndChineseAndEnglishText) {
 }
 
 TEST_F(RendererTest, BackFacesAreCulledSoACameraInsideABoxSeesOut) {
-  Camera camera;
+  ViewCamera camera;
   camera.position = {0, 1, 0};
   const Color clear{0.1f, 0.2f, 0.3f}, red{1, 0, 0};
   beginPlain(camera, clear);
@@ -174,7 +174,7 @@ TEST_F(RendererTest, BackFacesAreCulledSoACameraInsideABoxSeesOut) {
 }
 
 TEST_F(RendererTest, NearerSurfacesHideFartherOnesWhateverTheSubmissionOrder) {
-  Camera camera;
+  ViewCamera camera;
   const Color near{0, 1, 0}, far{1, 0, 1};
   for (bool nearFirst : {true, false}) {
     beginPlain(camera);
@@ -191,7 +191,7 @@ TEST_F(RendererTest, NearerSurfacesHideFartherOnesWhateverTheSubmissionOrder) {
 }
 
 TEST_F(RendererTest, ItemsOutsideTheViewAreCulledAndTheRestDrawnInFewCalls) {
-  Camera camera;
+  ViewCamera camera;
   beginPlain(camera);
   for (int i = 0; i < 10; ++i) {
     renderer_->drawMesh(Primitive::Box, Mat4::trs({float(i) - 5, 0, 10}, {}, Vec3::one()),
@@ -211,7 +211,7 @@ TEST_F(RendererTest, ItemsOutsideTheViewAreCulledAndTheRestDrawnInFewCalls) {
 }
 
 TEST_F(RendererTest, FogFadesDistantThingsIntoTheFogColour) {
-  Camera camera;
+  ViewCamera camera;
   camera.skyGradient = false;
   camera.clearColour = {0, 0, 0};
   camera.farClip = 400;
@@ -236,7 +236,7 @@ TEST_F(RendererTest, FogFadesDistantThingsIntoTheFogColour) {
 }
 
 TEST_F(RendererTest, BlobShadowsDarkenTheGroundUnderThingsOnly) {
-  const Camera camera = sceneCamera();
+  const ViewCamera camera = sceneCamera();
   Lighting light = sceneLighting();
   renderer_->beginFrame(camera, light);
   renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
@@ -257,7 +257,7 @@ TEST_F(RendererTest, BlobShadowsDarkenTheGroundUnderThingsOnly) {
 }
 
 TEST_F(RendererTest, TheViewModelDrawsOverWallsItWouldOtherwiseSinkInto) {
-  Camera camera;
+  ViewCamera camera;
   const Color wall{0.3f, 0.3f, 0.9f}, gun{0.1f, 0.9f, 0.1f};
   beginPlain(camera);
   // A wall 0.3 m ahead; the gun reaches 0.6 m ahead, so without its own depth it would vanish.
@@ -272,7 +272,7 @@ TEST_F(RendererTest, TheViewModelDrawsOverWallsItWouldOtherwiseSinkInto) {
 }
 
 TEST_F(RendererTest, TheViewModelFollowsTheCameraAndUsesItsOwnFieldOfView) {
-  Camera camera;
+  ViewCamera camera;
   camera.position = {50, 3, 20};
   camera.rotation = Quat::euler(0, -90, 0);
   camera.fov = 90;
@@ -294,7 +294,7 @@ TEST_F(RendererTest, TheViewModelFollowsTheCameraAndUsesItsOwnFieldOfView) {
 }
 
 TEST_F(RendererTest, SurfacesAreFacetedUnlessAskedToBeSmooth) {
-  Camera camera;
+  ViewCamera camera;
   camera.position = {0, 0, -3};
   // Changes of colour along a row across a lit sphere: a few steps between facets when flat,
   // a change nearly every pixel when smooth.
@@ -317,7 +317,7 @@ TEST_F(RendererTest, SurfacesAreFacetedUnlessAskedToBeSmooth) {
 }
 
 TEST_F(RendererTest, TranslucentSurfacesBlendOverWhatIsBehindThem) {
-  Camera camera;
+  ViewCamera camera;
   beginPlain(camera, {1, 0, 0});
   renderer_->drawMesh(Primitive::Quad, Mat4::trs({0, 0, 3}, {}, {10, 10, 1}),
                       colour({0, 0, 1, 0.5f}, true));
@@ -334,7 +334,7 @@ TEST_F(RendererTest, TexturedMaterialsShowTheirTextureTintedAndTiled) {
   options.repeat = true;
   auto texture = Texture::fromImage(checker, options);
   ASSERT_TRUE(texture);
-  Camera camera;
+  ViewCamera camera;
   beginPlain(camera);
   Material m = colour({1, 0.5f, 0}, true);
   m.texture = texture.get();
@@ -352,7 +352,7 @@ TEST_F(RendererTest, TexturedMaterialsShowTheirTextureTintedAndTiled) {
 }
 
 TEST_F(RendererTest, MuzzleFlashesGlowAdditivelyAndAreGoneAfterTheirLife) {
-  Camera camera;
+  ViewCamera camera;
   const Color background{0.2f, 0.2f, 0.2f};
   Effect flash;
   flash.kind = EffectKind::MuzzleFlash;
@@ -375,7 +375,7 @@ TEST_F(RendererTest, MuzzleFlashesGlowAdditivelyAndAreGoneAfterTheirLife) {
 }
 
 TEST_F(RendererTest, HitSparksAreHiddenBehindWallsButShowInTheOpen) {
-  Camera camera;
+  ViewCamera camera;
   const Color background{0, 0, 0};
   auto sparkLight = [&](bool wall) {
     Effect sparks;
@@ -402,7 +402,7 @@ TEST_F(RendererTest, HitSparksAreHiddenBehindWallsButShowInTheOpen) {
 }
 
 TEST_F(RendererTest, DrawsNothingAndKeepsCalmWhenMisused) {
-  Camera camera;
+  ViewCamera camera;
   camera.fov = 0;  // from a bad scene file
   camera.nearClip = -1;
   camera.farClip = -5;
@@ -420,7 +420,7 @@ TEST_F(RendererTest, DrawsNothingAndKeepsCalmWhenMisused) {
 }
 
 TEST_F(RendererTest, AScreenshotWrittenToPngReadsBackTheSame) {
-  const Camera camera = sceneCamera();
+  const ViewCamera camera = sceneCamera();
   renderer_->beginFrame(camera, sceneLighting());
   renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
   renderer_->drawMesh(Primitive::Cylinder, boxModel(), colour(kConcrete));

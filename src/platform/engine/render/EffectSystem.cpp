@@ -87,7 +87,7 @@ void EffectSystem::advance(float dt) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
 }
 
-void EffectSystem::build(const Camera& camera, bool viewModel,
+void EffectSystem::build(const ViewCamera& camera, bool viewModel,
                          std::vector<EffectVertex>& out) const {
   const Mat4 toWorld = camera.cameraToWorld();
   const Vec3 right = camera.rotation * Vec3::right();

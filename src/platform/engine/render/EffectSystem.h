@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ViewCamera.h"
 #include "platform/engine/render/Effect.h"
 
 namespace outpost {
@@ -29,7 +29,7 @@ class EffectSystem {
   std::size_t liveParticles() const { return particles_.size(); }
 
   // Six vertices (two triangles) a particle, for those in the world or on the view model.
-  void build(const Camera& camera, bool viewModel, std::vector<EffectVertex>& out) const;
+  void build(const ViewCamera& camera, bool viewModel, std::vector<EffectVertex>& out) const;
 
  private:
   struct Particle {

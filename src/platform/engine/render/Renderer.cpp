@@ -135,7 +135,7 @@ void Renderer::setViewport(int width, int height) {
   height_ = std::max(0, height);
 }
 
-void Renderer::beginFrame(const Camera& camera, const Lighting& lighting) {
+void Renderer::beginFrame(const ViewCamera& camera, const Lighting& lighting) {
   camera_ = camera;
   lighting_ = lighting;
   const float aspect = height_ > 0 ? float(width_) / float(height_) : 1.0f;

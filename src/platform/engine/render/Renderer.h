@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/render/BlobShadow.h"
-#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ViewCamera.h"
 #include "platform/engine/render/Effect.h"
 #include "platform/engine/render/EffectSystem.h"
 #include "platform/engine/render/Frustum.h"
@@ -46,7 +46,7 @@ class Renderer {
   void setViewport(int width, int height);
 
   // Starts collecting a frame seen by `camera`. Items added before the next endFrame() are drawn.
-  void beginFrame(const Camera& camera, const Lighting& lighting);
+  void beginFrame(const ViewCamera& camera, const Lighting& lighting);
   // `model` places the primitive in the world; culled at once if it cannot be seen.
   void drawMesh(Primitive primitive, const Mat4& model, const Material& material);
   // `modelInCamera` places it relative to the camera (x right, y up, z ahead), drawn after the
@@ -100,7 +100,7 @@ class Renderer {
   int width_ = 0, height_ = 0;
   bool inFrame_ = false;
   bool warnedOutsideFrame_ = false;
-  Camera camera_;
+  ViewCamera camera_;
   Lighting lighting_;
   Mat4 view_, viewProjection_;
   Frustum frustum_;

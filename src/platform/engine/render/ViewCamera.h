@@ -5,7 +5,7 @@
 
 namespace outpost {
 
-struct Camera {
+struct ViewCamera {
   Vec3 position;          ///< Metres, world space.
   Quat rotation;          ///< Looks down its +z, y up.
   float fov = 60;         ///< Vertical field of view, degrees. [Limit: 1..179]
@@ -23,7 +23,7 @@ struct Camera {
   Mat4 viewMatrix() const { return Mat4::view(position, rotation); }
   Mat4 projection(float aspect) const;
   Mat4 viewModelProjection(float aspect) const;
-  // Camera space to world space, for things carried by the camera.
+  // ViewCamera space to world space, for things carried by the camera.
   Mat4 cameraToWorld() const { return Mat4::trs(position, rotation, Vec3::one()); }
 };
 

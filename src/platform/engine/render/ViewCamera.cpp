@@ -1,4 +1,4 @@
-#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ViewCamera.h"
 
 #include <algorithm>
 
@@ -15,11 +15,11 @@ Mat4 safePerspective(float fov, float aspect, float nearClip, float farClip) {
 }
 }  // namespace
 
-Mat4 Camera::projection(float aspect) const {
+Mat4 ViewCamera::projection(float aspect) const {
   return safePerspective(fov, aspect, nearClip, farClip);
 }
 
-Mat4 Camera::viewModelProjection(float aspect) const {
+Mat4 ViewCamera::viewModelProjection(float aspect) const {
   return safePerspective(viewModelFov, aspect, 0.01f, 20.0f);
 }
 
