@@ -1,0 +1,30 @@
+// Geometry uploaded to the GPU: a vertex array with position, normal and UV streams.
+#pragma once
+
+#include "platform/engine/render/GlObject.h"
+#include "platform/engine/render/MeshData.h"
+
+namespace outpost {
+
+class Mesh {
+ public:
+  // Attribute locations every mesh shader uses.
+  static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2;
+
+  explicit Mesh(const MeshData& data);
+
+  // Binds the vertex array; per-instance streams are added by whoever draws it.
+  void bind() const { glBindVertexArray(vertexArray_.id()); }
+  void drawInstanced(GLsizei instances) const;
+  GLsizei indexCount() const { return indexCount_; }
+  float boundingRadius() const { return boundingRadius_; }
+
+ private:
+  GlVertexArray vertexArray_;
+  GlBuffer vertices_;
+  GlBuffer indices_;
+  GLsizei indexCount_;
+  float boundingRadius_;
+};
+
+}  // namespace outpost

@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/render/RenderTestSupport.h"
+#include "platform/engine/render/Font.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/TextLayout.h"
+#include "platform/engine/render/UiRenderer.h"
+
+using namespace outpost;
+using namespace outpost::testing;
+
+namespace {
+
+constexpr Color kSkyTop{0.20f, 0.45f, 0.85f};
+constexpr Color kSkyBottom{0.75f, 0.85f, 0.95f};
+constexpr Color kSand{0.76f, 0.66f, 0.46f};
+constexpr Color kConcrete{0.60f, 0.60f, 0.60f};
+constexpr Color kTextColour{1.0f, 0.9f, 0.0f};
+
+ViewCamera sceneCamera() {
+  ViewCamera camera;
+  camera.position = {0, 2.0f, -7};
+  camera.rotation = Quat::euler(8, 0, 0);  // a little down, towards the box
+  camera.fov = 60;
+  camera.skyTop = kSkyTop;
+  camera.skyBottom = kSkyBottom;
+  return camera;
+}
+
+// White light so a lit surface keeps the hue of its colour, and the sun comes from the left.
+Lighting sceneLighting() {
+  Lighting light;
+  light.sunDirection = {1, -1, 0.5f};
+  light.sunColour = {1, 1, 1};
+  light.sunIntensity = 0.7f;
+  light.ambient = {0.35f, 0.35f, 0.35f};
+  light.fogColour = kSkyBottom;
+  light.fogStart = 60;
+  light.fogEnd = 200;
+  return light;
+}
+
+Mat4 groundModel() {
+  return Mat4::trs({0, 0, 0}, {}, {200, 1, 200});
+}
+// Turned 45 degrees so the camera sees one face towards the sun and one away from it.
+const Quat kBoxTurn = Quat::euler(0, 45, 0);
+Mat4 boxModel() {
+  return Mat4::trs({0, 1, 0}, kBoxTurn, {2, 2, 2});
+}
+
+class RendererTest : public OffscreenTest {
+ protected:
+  void SetUp() override {
+    OffscreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    renderer_ = std::make_unique<Renderer>(dialect());
+    renderer_->setViewport(kTestWidth, kTestHeight);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    OffscreenTest::TearDown();
+  }
+  // An empty flat world to put single things into.
+  void beginPlain(const ViewCamera& camera, Color clear = {0, 0, 0}) {
+    ViewCamera c = camera;
+    c.skyGradient = false;
+    c.clearColour = clear;
+    Lighting light = sceneLighting();
+    light.fog = false;
+    renderer_->beginFrame(c, light);
+  }
+  std::unique_ptr<Renderer> renderer_;
+};
+
+Material colour(Color c, bool unlit = false) {
+  Material m;
+  m.colour = c;
+  m.unlit = unlit;
+  return m;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, TestSceneShowsSkyGroundALitBoxAndChineseAndEnglishText) {
+  auto font = Font::loadUiFont();
+  if (!font) GTEST_SKIP() << "no UI font; install fonts-wqy-microhei";
+  UiRenderer ui(dialect());
+  ui.setFont(font);
+
+  const ViewCamera camera = sceneCamera();
+  renderer_->beginFrame(camera, sceneLighting());
+  renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+  renderer_->drawMesh(Primitive::Box, boxModel(), colour(kConcrete));
+  renderer_->endFrame();
+
+  const std::string text = "任务 Mission 1";
+  const UiRect textBox{10, 8, 300, 30};
+  TextStyle style;
+  style.size = 22;
+  style.colour = kTextColour;
+  ui.begin(kTestWidth, kTestHeight);
+  ui.drawText(text, textBox, style);
+  ui.end();
+
+  const Image image = capture();
+  EXPECT_TRUE(Screenshot::writePng(image, buildFile("render_test_scene.png")));
+
+  // Sky: the top row (well above the horizon, right of the text) lies between the gradient's
+  // colours and is bluer than the ground.
+  const Rgba8 sky = image.at(kTestWidth - 5, 2);
+  for (auto [value, lo, hi] :
+       {std::tuple{sky.r, kSkyTop.r, kSkyBottom.r}, std::tuple{sky.g, kSkyTop.g, kSkyBottom.g},
+        std::tuple{sky.b, kSkyTop.b, kSkyBottom.b}}) {
+    EXPECT_GE(int(value), channel(std::min(lo, hi)) - 2);
+    EXPECT_LE(int(value), channel(std::max(lo, hi)) + 2);
+  }
+  EXPECT_GT(sky.b, sky.r);
+  // Nearer the zenith is nearer the top colour.
+  const Rgba8 horizonSky = pixelAt(image, project(camera, {60, 14, 150}));
+  EXPECT_LT(sky.r, horizonSky.r) << "the gradient should pale towards the horizon";
+
+  // Ground: the bottom row keeps the sand's hue under white light.
+  const Rgba8 ground = image.at(20, kTestHeight - 2);
+  EXPECT_GT(brightness(ground), 60);
+  const float k = float(ground.r) / (kSand.r * 255);
+  EXPECT_TRUE(colourIs(ground, {kSand.r * k, kSand.g * k, kSand.b * k}, 6));
+
+  // Box: the face turned to the sun is clearly brighter than the one turned away, and both are
+  // grey (the concrete), not sky or sand.
+  const Vec3 toLitFace = kBoxTurn * Vec3{0, 0, -1}, toShadedFace = kBoxTurn * Vec3{1, 0, 0};
+  const Rgba8 lit = pixelAt(image, project(camera, Vec3{0, 1, 0} + toLitFace * 0.999f));
+  const Rgba8 shaded = pixelAt(image, project(camera, Vec3{0, 1, 0} + toShadedFace * 0.999f));
+  EXPECT_GT(brightness(lit), brightness(shaded) + 40);
+  for (Rgba8 p : {lit, shaded}) {
+    EXPECT_NEAR(p.r, p.g, 3);
+    EXPECT_NEAR(p.g, p.b, 3);
+  }
+
+  // Text: pixels of the text colour in the Chinese part and in the English part.
+  const float chineseWidth = ui.measureText("任务", style.size).x;
+  int chinese = 0, english = 0;
+  for (int y = int(textBox.y); y < int(textBox.bottom()); ++y)
+    for (int x = int(textBox.x); x < int(textBox.right()); ++x) {
+      if (!near(image.at(x, y), kTextColour, 40)) continue;
+      (float(x) < textBox.x + chineseWidth ? chinese : english)++;
+    }
+  EXPECT_GT(chinese, 40);
+  EXPECT_GT(english, 40);
+  int outside = 0;
+  for (int y = int(textBox.bottom()) + 2; y < kTestHeight; ++y)
+    for (int x = 0; x < kTestWidth; ++x) outside += near(image.at(x, y), kTextColour, 40);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererTest, BackFacesAreCulledSoACameraInsideABoxSeesOut) {
+  ViewCamera camera;
+  camera.position = {0, 1, 0};
+  const Color clear{0.1f, 0.2f, 0.3f}, red{1, 0, 0};
+  beginPlain(camera, clear);
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 1, 0}, {}, {4, 4, 4}), colour(red, true));
+  renderer_->endFrame();
+  EXPECT_TRUE(colourIs(capture().at(kTestWidth / 2, kTestHeight / 2), clear, 2));
+
+  camera.position = {0, 1, -6};
+  beginPlain(camera, clear);
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 1, 0}, {}, {4, 4, 4}), colour(red, true));
+  renderer_->endFrame();
+  EXPECT_TRUE(colourIs(capture().at(kTestWidth / 2, kTestHeight / 2), red, 2));
+}
+
+TEST_F(RendererTest, NearerSurfacesHideFartherOnesWhateverTheSubmissionOrder) {
+  ViewCamera camera;
+  const Color near{0, 1, 0}, far{1, 0, 1};
+  for (bool nearFirst : {true, false}) {
+    beginPlain(camera);
+    const Mat4 nearBox = Mat4::trs({0, 0, 4}, {}, {1, 1, 1});
+    const Mat4 farBox = Mat4::trs({0, 0, 8}, {}, {3, 3, 3});
+    if (nearFirst) renderer_->drawMesh(Primitive::Box, nearBox, colour(near, true));
+    renderer_->drawMesh(Primitive::Box, farBox, colour(far, true));
+    if (!nearFirst) renderer_->drawMesh(Primitive::Box, nearBox, colour(near, true));
+    renderer_->endFrame();
+    const Image image = capture();
+    EXPECT_TRUE(colourIs(image.at(kTestWidth / 2, kTestHeight / 2), near, 2));
+    EXPECT_TRUE(colourIs(pixelAt(image, project(camera, {1.2f, 0, 6.5f})), far, 2));
+  }
+}
+
+TEST_F(RendererTest, ItemsOutsideTheViewAreCulledAndTheRestDrawnInFewCalls) {
+  ViewCamera camera;
+  beginPlain(camera);
+  for (int i = 0; i < 10; ++i) {
+    renderer_->drawMesh(Primitive::Box, Mat4::trs({float(i) - 5, 0, 10}, {}, Vec3::one()),
+                        colour({1, 1, 1}));
+    renderer_->drawMesh(Primitive::Capsule, Mat4::trs({float(i) - 5, 0, -10}, {}, Vec3::one()),
+                        colour({1, 1, 1}));
+  }
+  // Huge but behind: its bounding sphere, scaled with it, still reaches into view.
+  renderer_->drawMesh(Primitive::Sphere, Mat4::trs({0, 0, -30}, {}, {80, 80, 80}),
+                      colour({1, 1, 1}));
+  renderer_->endFrame();
+  const RenderStats& stats = renderer_->stats();
+  EXPECT_EQ(stats.submitted, 21);
+  EXPECT_EQ(stats.culled, 10);
+  EXPECT_EQ(stats.drawn, 11);
+  EXPECT_EQ(stats.drawCalls, 2) << "one instanced call per shape";
+}
+
+TEST_F(RendererTest, FogFadesDistantThingsIntoTheFogColour) {
+  ViewCamera camera;
+  camera.skyGradient = false;
+  camera.clearColour = {0, 0, 0};
+  camera.farClip = 400;
+  Lighting light = sceneLighting();
+  light.fogColour = {0.9f, 0.9f, 0.9f};
+  light.fogStart = 20;
+  light.fogEnd = 100;
+  const Color red{0.8f, 0.1f, 0.1f};
+  renderer_->beginFrame(camera, light);
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({-2, -1.5f, 5}, {}, Vec3::one()),
+                      colour(red, true));
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({6, 0, 60}, {}, {8, 8, 8}), colour(red, true));
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({-20, 5, 150}, {}, {20, 20, 20}),
+                      colour(red, true));
+  renderer_->endFrame();
+  const Image image = capture();
+  EXPECT_TRUE(colourIs(pixelAt(image, project(camera, {-2, -1.5f, 4.5f})), red, 2));
+  const Rgba8 middle = pixelAt(image, project(camera, {6, 0, 56}));
+  EXPECT_GT(middle.g, 80) << "half way into the fog";
+  EXPECT_LT(middle.g, 200);
+  EXPECT_TRUE(colourIs(pixelAt(image, project(camera, {-20, 5, 140})), light.fogColour, 2));
+}
+
+TEST_F(RendererTest, BlobShadowsDarkenTheGroundUnderThingsOnly) {
+  const ViewCamera camera = sceneCamera();
+  Lighting light = sceneLighting();
+  renderer_->beginFrame(camera, light);
+  renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+  BlobShadow shadow;
+  shadow.position = {0, 0, 0};
+  shadow.radius = 1.0f;
+  shadow.darkness = 0.6f;
+  renderer_->drawBlobShadow(shadow);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->stats().blobShadows, 1);
+  const Image image = capture();
+  const Rgba8 under = pixelAt(image, project(camera, {0, 0, 0}));
+  const Rgba8 rim = pixelAt(image, project(camera, {0.7f, 0, 0}));
+  const Rgba8 beside = pixelAt(image, project(camera, {2.5f, 0, 0}));
+  EXPECT_LT(brightness(under), brightness(beside) * 0.55f);
+  EXPECT_GT(brightness(rim), brightness(under)) << "soft towards the edge";
+  EXPECT_LT(brightness(rim), brightness(beside));
+}
+
+TEST_F(RendererTest, TheViewModelDrawsOverWallsItWouldOtherwiseSinkInto) {
+  ViewCamera camera;
+  const Color wall{0.3f, 0.3f, 0.9f}, gun{0.1f, 0.9f, 0.1f};
+  beginPlain(camera);
+  // A wall 0.3 m ahead; the gun reaches 0.6 m ahead, so without its own depth it would vanish.
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 0, 0.35f}, {}, {4, 4, 0.1f}),
+                      colour(wall, true));
+  renderer_->drawViewModel(Primitive::Box, Mat4::trs({0, 0, 0.45f}, {}, {0.05f, 0.05f, 0.3f}),
+                           colour(gun, true));
+  renderer_->endFrame();
+  const Image image = capture();
+  EXPECT_TRUE(colourIs(image.at(kTestWidth / 2, kTestHeight / 2), gun, 2));
+  EXPECT_TRUE(colourIs(image.at(10, 10), wall, 2));
+}
+
+TEST_F(RendererTest, TheViewModelFollowsTheCameraAndUsesItsOwnFieldOfView) {
+  ViewCamera camera;
+  camera.position = {50, 3, 20};
+  camera.rotation = Quat::euler(0, -90, 0);
+  camera.fov = 90;
+  const Color gun{0.9f, 0.5f, 0.1f};
+  auto gunWidthAt = [&](float viewModelFov) {
+    camera.viewModelFov = viewModelFov;
+    beginPlain(camera);
+    renderer_->drawViewModel(Primitive::Box, Mat4::trs({0, 0, 1}, {}, {0.2f, 0.2f, 0.2f}),
+                             colour(gun, true));
+    renderer_->endFrame();
+    const Image image = capture();
+    int width = 0;
+    for (int x = 0; x < kTestWidth; ++x) width += near(image.at(x, kTestHeight / 2), gun, 2);
+    return width;
+  };
+  const int wide = gunWidthAt(90), narrow = gunWidthAt(40);
+  EXPECT_GT(wide, 5) << "the gun is in the middle of the view wherever the camera is";
+  EXPECT_GT(narrow, wide * 2) << "a narrower lens shows it bigger";
+}
+
+TEST_F(RendererTest, SurfacesAreFacetedUnlessAskedToBeSmooth) {
+  ViewCamera camera;
+  camera.position = {0, 0, -3};
+  // Changes of colour along a row across a lit sphere: a few steps between facets when flat,
+  // a change nearly every pixel when smooth.
+  auto steps = [&](bool smooth) {
+    beginPlain(camera);
+    Material m = colour({0.9f, 0.9f, 0.9f});
+    m.smoothShading = smooth;
+    renderer_->drawMesh(Primitive::Sphere, Mat4::trs({}, {}, {2, 2, 2}), m);
+    renderer_->endFrame();
+    const Image image = capture();
+    int changes = 0;
+    for (int x = kTestWidth / 2 - 50; x < kTestWidth / 2 + 50; ++x)
+      changes += image.at(x, kTestHeight / 2 - 20) != image.at(x + 1, kTestHeight / 2 - 20);
+    return changes;
+  };
+  const int faceted = steps(false), smooth = steps(true);
+  EXPECT_GE(faceted, 2);
+  EXPECT_LE(faceted, 16);
+  EXPECT_GT(smooth, 40);
+}
+
+TEST_F(RendererTest, TranslucentSurfacesBlendOverWhatIsBehindThem) {
+  ViewCamera camera;
+  beginPlain(camera, {1, 0, 0});
+  renderer_->drawMesh(Primitive::Quad, Mat4::trs({0, 0, 3}, {}, {10, 10, 1}),
+                      colour({0, 0, 1, 0.5f}, true));
+  renderer_->endFrame();
+  EXPECT_TRUE(colourIs(capture().at(kTestWidth / 2, kTestHeight / 2), {0.5f, 0, 0.5f}, 3));
+}
+
+TEST_F(RendererTest, TexturedMaterialsShowTheirTextureTintedAndTiled) {
+  Image checker(2, 2, {255, 255, 255, 255});
+  checker.set(1, 0, {0, 0, 0, 255});
+  checker.set(0, 1, {0, 0, 0, 255});
+  TextureOptions options;
+  options.smooth = false;
+  options.repeat = true;
+  auto texture = Texture::fromImage(checker, options);
+  ASSERT_TRUE(texture);
+  ViewCamera camera;
+  beginPlain(camera);
+  Material m = colour({1, 0.5f, 0}, true);
+  m.texture = texture.get();
+  m.uvScale = {2, 2};  // 4x4 squares across the quad
+  renderer_->drawMesh(Primitive::Quad, Mat4::trs({0, 0, 2}, {}, {2, 2, 1}), m);
+  renderer_->endFrame();
+  const Image image = capture();
+  int tinted = 0, black = 0;
+  for (int x = kTestWidth / 2 - 60; x < kTestWidth / 2 + 60; ++x) {
+    tinted += near(image.at(x, kTestHeight / 2 - 5), {1, 0.5f, 0}, 3);
+    black += near(image.at(x, kTestHeight / 2 - 5), {0, 0, 0}, 3);
+  }
+  EXPECT_GT(tinted, 20);
+  EXPECT_GT(black, 20);
+}
+
+TEST_F(RendererTest, MuzzleFlashesGlowAdditivelyAndAreGoneAfterTheirLife) {
+  ViewCamera camera;
+  const Color background{0.2f, 0.2f, 0.2f};
+  Effect flash;
+  flash.kind = EffectKind::MuzzleFlash;
+  flash.position = {0, 0, 2};
+  flash.size = 0.6f;
+  flash.onViewModel = true;
+  renderer_->addEffect(flash);
+  beginPlain(camera, background);
+  renderer_->endFrame();
+  EXPECT_GT(renderer_->stats().effectParticles, 0);
+  const Rgba8 lit = capture().at(kTestWidth / 2, kTestHeight / 2);
+  EXPECT_GT(lit.r, channel(background.r) + 100);
+  EXPECT_GE(lit.r, lit.b) << "warm";
+
+  renderer_->advanceEffects(0.5f);
+  beginPlain(camera, background);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->stats().effectParticles, 0);
+  EXPECT_TRUE(colourIs(capture().at(kTestWidth / 2, kTestHeight / 2), background, 1));
+}
+
+TEST_F(RendererTest, HitSparksAreHiddenBehindWallsButShowInTheOpen) {
+  ViewCamera camera;
+  const Color background{0, 0, 0};
+  auto sparkLight = [&](bool wall) {
+    Effect sparks;
+    sparks.kind = EffectKind::HitSpark;
+    sparks.position = {0, 0, 6};
+    sparks.direction = {0, 0, -1};
+    sparks.size = 1.0f;
+    renderer_->addEffect(sparks);
+    renderer_->advanceEffects(0.01f);
+    beginPlain(camera, background);
+    if (wall)
+      renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 0, 3}, {}, {10, 10, 0.2f}),
+                          colour(background, true));
+    renderer_->endFrame();
+    renderer_->advanceEffects(5);
+    const Image image = capture();
+    float total = 0;
+    for (int y = 0; y < kTestHeight; y += 2)
+      for (int x = 0; x < kTestWidth; x += 2) total += brightness(image.at(x, y));
+    return total;
+  };
+  EXPECT_GT(sparkLight(false), 500);
+  EXPECT_EQ(sparkLight(true), 0);
+}
+
+TEST_F(RendererTest, DrawsNothingAndKeepsCalmWhenMisused) {
+  ViewCamera camera;
+  camera.fov = 0;  // from a bad scene file
+  camera.nearClip = -1;
+  camera.farClip = -5;
+  renderer_->drawMesh(Primitive::Box, Mat4{}, colour({1, 1, 1}));  // before any frame
+  renderer_->endFrame();
+  beginPlain(camera);
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 0, 3}, {}, Vec3::zero()), colour({1, 1, 1}));
+  renderer_->drawBlobShadow(BlobShadow{{0, 0, 3}, -1, 0.5f, {0, 0, 0}});
+  renderer_->endFrame();
+  renderer_->setViewport(0, 0);  // minimised window
+  beginPlain(sceneCamera());
+  renderer_->drawMesh(Primitive::Box, boxModel(), colour({1, 1, 1}));
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->stats().drawCalls, 0);
+}
+
+TEST_F(RendererTest, AScreenshotWrittenToPngReadsBackTheSame) {
+  const ViewCamera camera = sceneCamera();
+  renderer_->beginFrame(camera, sceneLighting());
+  renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+  renderer_->drawMesh(Primitive::Cylinder, boxModel(), colour(kConcrete));
+  renderer_->endFrame();
+  const Image image = capture();
+  const std::string path = buildFile("render_screenshot_roundtrip.png");
+  ASSERT_TRUE(Screenshot::writePng(image, path));
+  const auto back = Image::load(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), kTestWidth);
+  EXPECT_EQ(back->height(), kTestHeight);
+  EXPECT_EQ(back->bytes(), image.bytes());
+  // Top row first: the sky is up, the ground down.
+  EXPECT_GT(back->at(5, 2).b, back->at(5, kTestHeight - 3).b);
+}
