@@ -41,6 +41,8 @@ ColliderDesc Collider::describeForWorld() const {
 
 ColliderHandle Collider::join(PhysicsSystem& system) {
   const ColliderDesc d = describeForWorld();
+  // A mesh built in code gets its triangles after it wakes; it joins then.
+  if (d.shape.kind == ShapeKind::Mesh && d.shape.indices.empty()) return {};
   pushedPosition_ = d.position;
   pushedRotation_ = d.rotation;
   pushedScale_ = d.scale;
@@ -86,7 +88,11 @@ void Collider::rebuild() {
 
 void Collider::refreshShape() {
   PhysicsSystem* system = PhysicsSystem::of(world());
-  if (!system || !handle_ || !system->physics().contains(handle_)) return;
+  if (!system) return;
+  if (!handle_ || !system->physics().contains(handle_)) {
+    if (isActiveAndEnabled()) handle_ = join(*system);
+    return;
+  }
   // A mesh set one part at a time is briefly incomplete; the last part pushes it.
   ColliderShape s = shape();
   if (s.problem().empty()) system->physics().setShape(handle_, s);
