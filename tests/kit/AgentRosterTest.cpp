@@ -48,7 +48,14 @@ TEST_F(AgentRosterTest, TheClosestTargetSearchPicksAsTheRulesSay) {
       {"prone within 0.3 of the range", 2, 8.9f, {}, "player", false, true},
       {"prone beyond 0.3 of the range", 2, 9.1f, {}, "none", false, true},
       {"a heard player is noticed at full range", 2, 29, {}, "player", true, false, true},
-      {"a hunter picks the player anywhere", 1, 150, {{"E", 2, 5}}, "player", false, false, false,
+      {"a hunter picks the player anywhere",
+       1,
+       150,
+       {{"E", 2, 5}},
+       "player",
+       false,
+       false,
+       false,
        true},
   };
   PlayerRig rig = player();
@@ -79,7 +86,8 @@ TEST_F(AgentRosterTest, TheClosestTargetSearchPicksAsTheRulesSay) {
       got = t->object().name();
       EXPECT_EQ(caller.target.get(), &t->node());
       EXPECT_FLOAT_EQ(caller.targetEyeHeight, t->eyeHeight);
-      EXPECT_EQ(caller.lastVisibleTargetPosition, (t->node().position() + Vec3{0, t->eyeHeight, 0}));
+      EXPECT_EQ(caller.lastVisibleTargetPosition,
+                (t->node().position() + Vec3{0, t->eyeHeight, 0}));
     } else {
       EXPECT_FALSE(caller.target);
     }
