@@ -20,22 +20,20 @@ std::size_t errorsLogged() {
 
 }  // namespace
 
-TEST(NavMeshBuilder, LargeMapBakesIntoTilesAndRoutesCrossIt) {
-  NavGeometry g;
-  addFloor(g, 200);
-  // A wall of blocks across the middle with one gap, so the route must cross many tiles.
-  for (int i = -10; i <= 10; ++i) {
-    if (i == 7) continue;
-    g.addBox({{i * 10.0f, 2, 0}, {5, 2, 1}, Quat::identity()});
+TEST(NavMeshBuilder, LargeMapRoutesRunItsWholeLengthOnCoarseAndFineTiles) {
+  // 3.2 m tiles give thousands of tiles and a route of more polygons than a small search pool
+  // holds nodes for.
+  for (float tileSize : {32.0f, 3.2f}) {
+    NavBakeSettings s;
+    s.tileSize = tileSize;
+    const auto mesh = NavMeshBuilder::bake(serpentine(), s);
+    ASSERT_TRUE(mesh) << tileSize;
+    EXPECT_GE(mesh->tileCount(), 49) << tileSize;
+    const NavPath path = mesh->findPath(kSerpentineStart, kSerpentineEnd);
+    ASSERT_EQ(path.status, NavPathStatus::Complete) << tileSize;
+    EXPECT_LT(distance(path.corners.back(), kSerpentineEnd), 0.01f) << tileSize;
+    EXPECT_GT(path.length(), 700) << tileSize << ": through every gap";
   }
-  const auto mesh = NavMeshBuilder::bake(g);
-  ASSERT_TRUE(mesh);
-  EXPECT_GE(mesh->tileCount(), 36);
-  const NavPath path = mesh->findPath({-95, 0, -95}, {-95, 0, 95});
-  ASSERT_EQ(path.status, NavPathStatus::Complete);
-  EXPECT_NEAR(path.corners.back().z, 95, 0.01f);
-  // Through the gap at x = 70: much longer than the 190 m straight line.
-  EXPECT_GT(path.length(), 300);
 }
 
 TEST(NavMeshBuilder, BadGeometryOrSettingsAreRefusedWithOneError) {

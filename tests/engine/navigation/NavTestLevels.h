@@ -32,6 +32,19 @@ inline NavGeometry crateYard() {
   return g;
 }
 
+// A 200 m floor crossed by four 180 m walls whose gaps alternate between the east and west
+// ends: a route from the south-west corner to the north-west one snakes about 740 m.
+inline NavGeometry serpentine() {
+  NavGeometry g;
+  addFloor(g, 200);
+  for (int w = 0; w < 4; ++w) {
+    g.addBox({{w % 2 ? 10.0f : -10.0f, 2, -60 + 40.0f * w}, {90, 2, 1}, Quat::identity()});
+  }
+  return g;
+}
+inline constexpr Vec3 kSerpentineStart{-95, 0, -95};
+inline constexpr Vec3 kSerpentineEnd{-95, 0, 95};
+
 // True when `p` lies within the box grown by `margin` metres on every side.
 inline bool insideBox(Vec3 p, const NavBox& box, float margin = 0) {
   const Vec3 local = box.rotation.normalized().conjugate() * (p - box.center);

@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -22,7 +23,19 @@ namespace {
 // Close enough to count as at the goal when the stopping distance is zero: Detour slows agents in
 // proportion to the distance left, so they would otherwise creep towards it for ever.
 constexpr float kArriveTolerance = 0.05f;
+// An agent within two body widths (four radii) of its goal that gains less than kProgress metres
+// on it in kStalledTime seconds is pressed against others standing there, and counts as arrived.
+constexpr float kProgress = 0.01f;
+constexpr float kStalledTime = 1.0f;
 constexpr int kMaxCrowd = 1 << 16;
+// DetourCrowd asserts (and so aborts the game) when a route it merges reaches the 256 polygons
+// its corridors hold. A leg of 128, plus its 32-polygon first search and the corridor it already
+// has, stays well clear.
+constexpr int kLegPolys = 128;
+constexpr int kMaxRoutePolys = 4096;
+// Metres before a waypoint at which the next leg is handed over: beyond Detour's slow-down near
+// the end of a route, so the agent walks through without easing off.
+constexpr float kLegHandover = 6.0f;
 constexpr float kMaxExtent = 1000.0f;
 
 struct AvoidancePreset {
@@ -77,16 +90,13 @@ dtCrowdAgentParams toDetour(const NavAgentParams& p, float speed) {
   return d;
 }
 
-bool pending(const dtCrowdAgent& ag) {
-  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
-
 }  // namespace
 
 void NavCrowd::CrowdDeleter::operator()(dtCrowd* c) const {
   dtFreeCrowd(c);
+}
+void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* q) const {
+  dtFreeNavMeshQuery(q);
 }
 
 NavCrowd::NavCrowd(std::shared_ptr<NavMesh> mesh, const NavCrowdSettings& settings)
@@ -120,6 +130,12 @@ NavCrowd::NavCrowd(std::shared_ptr<NavMesh> mesh, const NavCrowdSettings& settin
     crowd_->setObstacleAvoidanceParams(q, &p);
   }
   *crowd_->getEditableFilter(0) = mesh_->filter();
+  planner_.reset(dtAllocNavMeshQuery());
+  const int nodes = std::clamp(4 * mesh_->polyCount(), 2048, 65535);
+  if (!planner_ || dtStatusFailed(planner_->init(mesh_->detour(), nodes))) {
+    throw std::runtime_error("NavCrowd: Detour could not make a route planner");
+  }
+  routePolys_.resize(kMaxRoutePolys);
   agents_.resize(static_cast<std::size_t>(settings.maxAgents));
 }
 
@@ -192,12 +208,11 @@ NavAgentId NavCrowd::add(Vec3 position, const NavAgentParams& params) {
     ag.state = DT_CROWDAGENT_STATE_INVALID;
   }
   Agent& a = agents_[static_cast<std::size_t>(slot)];
+  const std::uint32_t generation = a.generation;
+  a = Agent{};
   a.alive = true;
+  a.generation = generation;
   a.params = params;
-  a.stopped = false;
-  a.arrived = false;
-  a.destination.reset();
-  a.destinationRef = 0;
   ++count_;
   return {slot, a.generation};
 }
@@ -218,32 +233,65 @@ void NavCrowd::update(float dt) {
   if (dt == 0) return;
   crowd_->update(dt, nullptr);
   for (int slot = 0; slot < maxAgents(); ++slot) {
-    if (agents_[static_cast<std::size_t>(slot)].alive) steer(slot);
+    if (agents_[static_cast<std::size_t>(slot)].alive) steer(slot, dt);
   }
 }
 
-void NavCrowd::steer(int slot) {
+void NavCrowd::steer(int slot, float dt) {
   Agent& a = agents_[static_cast<std::size_t>(slot)];
   dtCrowdAgent& ag = detourAgent(slot);
   float speed = a.stopped ? 0.0f : a.params.maxSpeed;
-  const bool onRouteToGoal =
-      a.destination && !a.arrived && ag.state == DT_CROWDAGENT_STATE_WALKING &&
-      ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == a.destinationRef;
+  bool separate = a.params.separationWeight > 0;
+  const bool walking = ag.state == DT_CROWDAGENT_STATE_WALKING;
+  if (a.destination && !a.arrived && ag.targetState == DT_CROWDAGENT_TARGET_VALID) a.routed = true;
+  if (a.onLeg && a.destination && walking && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+      distanceToGoal(ag, kLegHandover) < kLegHandover) {
+    const dtPolyRef waypoint = ag.targetRef;
+    // A planner that cannot get past this waypoint (out of search nodes on a huge mesh) would
+    // hand over the same leg every update; leave the agent to stand at the waypoint instead.
+    if (planLeg(slot, a.destinationRef, *a.destination) && a.onLeg && ag.targetRef == waypoint) {
+      a.onLeg = false;
+    }
+  }
+  const bool onRouteToGoal = a.destination && !a.arrived && !a.onLeg && walking &&
+                             ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                             ag.corridor.getLastPoly() == a.destinationRef;
   if (onRouteToGoal) {
     const float stop = a.params.stoppingDistance;
     const float acc = a.params.acceleration;
     const float v = std::hypot(ag.vel[0], ag.vel[2]);
     const float braking = acc > 0 ? v * v / (2 * acc) : std::numeric_limits<float>::infinity();
+    // Detour slows agents down within two radii of the end of the route.
+    const float approach = 2 * a.params.radius;
     // Beyond braking reach the exact distance does not matter: the brake would not bind.
-    const float left = distanceToGoal(ag, stop + braking + kArriveTolerance);
-    if (left <= stop + kArriveTolerance) {
+    const float left = distanceToGoal(ag, stop + std::max(braking, approach) + kArriveTolerance);
+    // Neighbours standing near the goal (or on it) can keep an agent from ever closing in;
+    // their push undoes its step, so it is judged by progress, not by its velocity.
+    if (left > stop + 2 * approach || a.stopped) {
+      a.closest = std::numeric_limits<float>::infinity();
+      a.stalledTime = 0;
+    } else if (left < a.closest - kProgress) {
+      a.closest = left;
+      a.stalledTime = 0;
+    } else {
+      a.stalledTime += dt;
+    }
+    if (left <= stop + kArriveTolerance || a.stalledTime >= kStalledTime) {
       arrive(slot);
     } else if (acc > 0) {
       // Brake so as to stand still at the stopping distance rather than glide through it.
       speed = std::min(speed, std::sqrt(2 * acc * (left - stop)));
     }
+    // Detour's slow-down near the end is no match for separation at full strength: the agent
+    // would hover short of its goal whenever others stand around it.
+    if (left <= stop + approach) separate = false;
   }
   ag.params.maxSpeed = speed;
+  if (separate) {
+    ag.params.updateFlags |= DT_CROWD_SEPARATION;
+  } else {
+    ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_SEPARATION);
+  }
 }
 
 void NavCrowd::arrive(int slot) {
@@ -294,6 +342,38 @@ float NavCrowd::routeLength(const dtCrowdAgent& ag) const {
   return sum;
 }
 
+bool NavCrowd::planLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
+  Agent& a = agents_[static_cast<std::size_t>(slot)];
+  const dtCrowdAgent& ag = detourAgent(slot);
+  const dtPolyRef start = ag.corridor.getFirstPoly();
+  dtPolyRef targetRef = goalRef;
+  Vec3 target = goal;
+  bool leg = false;
+  // No route on an island this small can be long enough to matter, so skip the search.
+  if (mesh_->islandPolyCount(mesh_->island(start)) > kLegPolys) {
+    const auto goalPos = toDetour(goal);
+    int count = 0;
+    const dtStatus found =
+        planner_->findPath(start, goalRef, ag.npos, goalPos.data(), crowd_->getFilter(0),
+                           routePolys_.data(), &count, kMaxRoutePolys);
+    if (dtStatusFailed(found) || count <= 0) return false;
+    if (count > kLegPolys || routePolys_[static_cast<std::size_t>(count - 1)] != goalRef) {
+      targetRef = routePolys_[static_cast<std::size_t>(std::min(count, kLegPolys) - 1)];
+      float closest[3];
+      if (dtStatusFailed(
+              planner_->closestPointOnPoly(targetRef, goalPos.data(), closest, nullptr))) {
+        return false;
+      }
+      target = fromDetour(closest);
+      leg = true;
+    }
+  }
+  const auto targetPos = toDetour(target);
+  if (!crowd_->requestMoveTarget(slot, targetRef, targetPos.data())) return false;
+  a.onLeg = leg;
+  return true;
+}
+
 bool NavCrowd::isOnMesh(NavAgentId id) const {
   checked(id);
   return detourAgent(id.slot).state == DT_CROWDAGENT_STATE_WALKING;
@@ -313,11 +393,13 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 point) {
   // Islands are labelled at bake time: an unreachable goal is known now, not after a search.
   const std::uint32_t from = mesh_->island(ag.corridor.getFirstPoly());
   if (from == NavMesh::kNoIsland || from != mesh_->island(ref)) return false;
-  const auto target = toDetour(goal);
-  if (!crowd_->requestMoveTarget(id.slot, ref, target.data())) return false;
+  if (!planLeg(id.slot, ref, goal)) return false;
   a.destination = goal;
   a.destinationRef = ref;
   a.arrived = false;
+  a.routed = false;
+  a.closest = std::numeric_limits<float>::infinity();
+  a.stalledTime = 0;
   detourAgent(id.slot).params.maxSpeed = a.stopped ? 0.0f : a.params.maxSpeed;
   return true;
 }
@@ -328,6 +410,7 @@ void NavCrowd::resetPath(NavAgentId id) {
   a.destination.reset();
   a.destinationRef = 0;
   a.arrived = false;
+  a.onLeg = false;
 }
 
 std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
@@ -346,13 +429,12 @@ bool NavCrowd::isStopped(NavAgentId id) const {
 
 bool NavCrowd::pathPending(NavAgentId id) const {
   const Agent& a = checked(id);
-  return a.destination && !a.arrived && pending(detourAgent(id.slot));
+  return a.destination && !a.arrived && !a.routed;
 }
 
 bool NavCrowd::hasPath(NavAgentId id) const {
   const Agent& a = checked(id);
-  return a.destination && !a.arrived &&
-         detourAgent(id.slot).targetState == DT_CROWDAGENT_TARGET_VALID;
+  return a.destination && !a.arrived && a.routed;
 }
 
 bool NavCrowd::hasArrived(NavAgentId id) const {
@@ -362,10 +444,10 @@ bool NavCrowd::hasArrived(NavAgentId id) const {
 float NavCrowd::remainingDistance(NavAgentId id) const {
   const Agent& a = checked(id);
   if (!a.destination || a.arrived) return 0;
+  if (!a.routed) return std::numeric_limits<float>::infinity();
   const dtCrowdAgent& ag = detourAgent(id.slot);
-  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
   float left = routeLength(ag);
-  // A long route is planned in stretches; count the rest as the straight line to the goal.
+  // A long route is walked in legs; count the rest as the straight line to the goal.
   if (ag.corridor.getLastPoly() != a.destinationRef) {
     left += distance(fromDetour(ag.corridor.getTarget()), *a.destination);
   }
@@ -402,6 +484,7 @@ bool NavCrowd::warp(NavAgentId id, Vec3 point) {
   a.destination.reset();
   a.destinationRef = 0;
   a.arrived = false;
+  a.onLeg = false;
   return true;
 }
 

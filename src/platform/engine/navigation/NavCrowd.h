@@ -14,6 +14,7 @@
 #include "platform/engine/navigation/NavMesh.h"
 
 class dtCrowd;
+class dtNavMeshQuery;
 struct dtCrowdAgent;
 
 namespace outpost {
@@ -53,7 +54,8 @@ class NavCrowd {
   bool isStopped(NavAgentId id) const;
   bool pathPending(NavAgentId id) const;  // destination set, route not planned yet
   bool hasPath(NavAgentId id) const;      // following a planned route, not yet arrived
-  // Came within its stopping distance of the destination; stays true until the next destination.
+  // Came within its stopping distance of the destination, or within two body widths of that and
+  // has been held there a second by agents in the way. Stays true until the next destination.
   bool hasArrived(NavAgentId id) const;
   // Metres along the route to the destination; 0 without one or once arrived, infinity while the
   // route is still pending.
@@ -77,6 +79,9 @@ class NavCrowd {
   struct CrowdDeleter {
     void operator()(dtCrowd* c) const;
   };
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const;
+  };
   // What we track beside Detour's slot of the same index.
   struct Agent {
     bool alive = false;
@@ -84,6 +89,10 @@ class NavCrowd {
     NavAgentParams params;  // as the game asked; Detour's own speed is lowered to brake and stop
     bool stopped = false;
     bool arrived = false;
+    bool routed = false;    // a route has been planned for this destination
+    bool onLeg = false;     // Detour's target is a waypoint short of the destination
+    float closest = 0;      // metres: nearest it has come to the goal on the final approach
+    float stalledTime = 0;  // seconds since it last got closer to the goal
     std::optional<Vec3> destination;  // metres, on the mesh
     dtPolyRef destinationRef = 0;     // Detour polygon of the destination
   };
@@ -91,9 +100,13 @@ class NavCrowd {
   Agent& checked(NavAgentId id);
   const Agent& checked(NavAgentId id) const;
   dtCrowdAgent& detourAgent(int slot) const;
-  // The speed Detour should steer with now: zero when stopped, the braking curve near the goal.
-  void steer(int slot);
+  // Detour's steering for the next update: zero speed when stopped, the braking curve and no
+  // separation near the goal; and the arrival check.
+  void steer(int slot, float dt);
   void arrive(int slot);
+  // Hands Detour the goal, or for a long route a waypoint on the way to it. False, changing
+  // nothing, when no route can be planned.
+  bool planLeg(int slot, dtPolyRef goalRef, Vec3 goal);
   // Metres left along the route; once past `enough`, a cheaper lower bound may be returned.
   float distanceToGoal(const dtCrowdAgent& agent, float enough) const;
   float routeLength(const dtCrowdAgent& agent) const;
@@ -102,7 +115,9 @@ class NavCrowd {
   std::shared_ptr<NavMesh> mesh_;
   NavCrowdSettings settings_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
-  std::vector<Agent> agents_;  // [slot]
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> planner_;  // for the legs of long routes
+  std::vector<dtPolyRef> routePolys_;                      // scratch for planLeg
+  std::vector<Agent> agents_;                              // [slot]
   int count_ = 0;
   mutable std::vector<float> route_;  // scratch for routeLength, x,y,z triples
 };

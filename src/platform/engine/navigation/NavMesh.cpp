@@ -4,7 +4,7 @@
 #include <DetourNavMeshQuery.h>
 #include <fmt/format.h>
 
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,8 +16,10 @@ namespace outpost {
 
 namespace {
 
-// Enough for an A* over a 200 m map of 32 m tiles; Detour caps it below 65535.
-constexpr int kQueryNodes = 8192;
+// A* keeps up to four nodes per polygon (one per side it is entered from across a tile edge);
+// Detour indexes nodes with 16 bits. Larger meshes than this covers give partial routes.
+constexpr int kMinQueryNodes = 2048;
+constexpr int kMaxQueryNodes = 65535;
 constexpr int kMaxPathPolys = 4096;
 // Search boxes larger than this would make Detour walk millions of empty tile slots.
 constexpr float kMaxSearchExtent = 1000.0f;
@@ -132,7 +134,8 @@ std::shared_ptr<NavMesh> NavMesh::fromTiles(const TileGrid& grid,
       return nullptr;
     }
   }
-  if (dtStatusFailed(nav->query_->init(nav->mesh_.get(), kQueryNodes))) {
+  const int nodes = std::clamp(4 * nav->polyCount(), kMinQueryNodes, kMaxQueryNodes);
+  if (dtStatusFailed(nav->query_->init(nav->mesh_.get(), nodes))) {
     log::error("NavMesh: out of memory for queries");
     return nullptr;
   }
@@ -172,6 +175,7 @@ void NavMesh::labelIslands() {
       if (seed != kNoIsland) continue;
       const std::uint32_t label = next++;
       seed = label;
+      islandSizes_.push_back(1);
       open.push_back(nav.getPolyRefBase(tile) | static_cast<dtPolyRef>(p));
       while (!open.empty()) {
         const dtPolyRef ref = open.back();
@@ -185,6 +189,7 @@ void NavMesh::labelIslands() {
           if (it >= islands_.size() || ip >= islands_[it].size()) continue;
           if (islands_[it][ip] != kNoIsland) continue;
           islands_[it][ip] = label;
+          ++islandSizes_.back();
           open.push_back(t->links[k].ref);
         }
       }
@@ -198,6 +203,10 @@ std::uint32_t NavMesh::island(dtPolyRef ref) const {
   mesh_->decodePolyId(ref, salt, it, ip);
   if (it >= islands_.size() || ip >= islands_[it].size()) return kNoIsland;
   return islands_[it][ip];
+}
+
+int NavMesh::islandPolyCount(std::uint32_t island) const {
+  return island < islandSizes_.size() ? islandSizes_[island] : 0;
 }
 
 dtPolyRef NavMesh::nearestPoly(Vec3 p, Vec3 extents, Vec3* onMesh) const {

@@ -63,6 +63,8 @@ class NavMesh {
   dtNavMesh* detour() { return mesh_.get(); }
   // Which connected piece of the mesh a polygon belongs to, or kNoIsland for a bad reference.
   std::uint32_t island(dtPolyRef ref) const;
+  // Polygons in an island; 0 for kNoIsland or an unknown label.
+  int islandPolyCount(std::uint32_t island) const;
   const dtQueryFilter& filter() const { return *filter_; }
 
  private:
@@ -84,6 +86,7 @@ class NavMesh {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtQueryFilter> filter_;
   std::vector<std::vector<std::uint32_t>> islands_;  // [tile index][polygon index]
+  std::vector<int> islandSizes_;                     // [island] polygons
   mutable std::vector<dtPolyRef> pathPolys_;         // scratch for findPath
   mutable std::vector<float> straight_;              // scratch for findPath, x,y,z triples
 };

@@ -83,7 +83,11 @@ std::vector<std::uint8_t> NavTileBaker::bake(const TileInput& input, bool& faile
   rcConfig cfg = config_;
   const float tile = tileWorldSize(), border = borderWorldSize();
   cfg.bmin[0] = level_.boundsMin.x + static_cast<float>(input.x) * tile - border;
-  cfg.bmin[1] = level_.boundsMin.y;
+  // Recast rounds span tops up and never to zero height, so a floor lying exactly on a voxel
+  // boundary comes out a whole cell high. Starting the grid just under a cell below the lowest
+  // floor puts every surface a whole number of cells above it (most level geometry) within a
+  // millimetre of where it really is.
+  cfg.bmin[1] = level_.boundsMin.y - 0.99f * cfg.ch;
   cfg.bmin[2] = level_.boundsMin.z + static_cast<float>(input.z) * tile - border;
   cfg.bmax[0] = level_.boundsMin.x + static_cast<float>(input.x + 1) * tile + border;
   cfg.bmax[1] = level_.boundsMax.y;
