@@ -1,5 +1,5 @@
-// Conversions between the game's math types and Bullet's. Both use the same axes and the same
-// quaternion convention, so the numbers carry over unchanged.
+// Conversions between the game's math types and Bullet's, and the finiteness checks that guard
+// them. Both use the same axes and quaternion convention, so the numbers carry over unchanged.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

@@ -22,7 +22,7 @@ class LayerMatrix {
   uint32_t mask(int layer) const;
 
  private:
-  std::array<uint32_t, kLayerCount> rows_ = filled();
+  std::array<uint32_t, kLayerCount> rows_ = filled();  ///< Bit b of row a: a and b collide.
   static constexpr std::array<uint32_t, kLayerCount> filled() {
     std::array<uint32_t, kLayerCount> rows{};
     rows.fill(kAllLayers);
