@@ -428,8 +428,11 @@ class ValueBuilder {
     // "[json.exception.parse_error.101] parse error at line 1, column 4: syntax error ..." -> the
     // part after the position, which we report ourselves.
     std::string message = e.what();
-    if (auto col = message.find("column "); col != std::string::npos)
-      if (auto colon = message.find(": ", col); colon != std::string::npos)
+    if (message.rfind("[json.exception.", 0) == 0)
+      if (auto close = message.find("] "); close != std::string::npos)
+        message = message.substr(close + 2);
+    if (message.rfind("parse error", 0) == 0)
+      if (auto colon = message.find(": "); colon != std::string::npos)
         message = message.substr(colon + 2);
     error = JsonError("", "malformed JSON: " + message, position > 0 ? position - 1 : 0);
     return false;
