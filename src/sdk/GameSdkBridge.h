@@ -1,6 +1,5 @@
-// The one component through which the game asks the host activity for adverts, payments,
-// rankings and toasts, and through which the host's answers come back (to the object "Sdk").
-// It lives for the whole process; every caller reaches it through Instance().
+// The one component through which the game asks the host for adverts, payments, rankings and
+// toasts, and receives its answers as messages to "Sdk"; it lives for the whole process.
 #pragma once
 
 #include <cstdint>

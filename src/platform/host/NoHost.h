@@ -1,4 +1,4 @@
-// The empty host handle: the game runs with no activity (editor-like desktop runs, tests).
+// The empty host handle: the game runs with no activity behind it (plain desktop runs, tests).
 // Every call is dropped, and the game sees the activity as absent.
 #pragma once
 

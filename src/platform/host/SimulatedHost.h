@@ -1,6 +1,5 @@
-// The desktop stand-in for the host activity (`--host simulated`): it records every request,
-// shows adverts and toasts as state a renderer can draw, and answers rewarded videos and
-// purchases through the engine's message path, exactly as the Android host does.
+// The desktop stand-in for the host activity (`--host simulated`): records every request, keeps
+// adverts and toasts for a renderer, and answers videos and purchases as the Android host does.
 #pragma once
 
 #include <functional>
