@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/TestScene.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/Font.h"
 
@@ -12,37 +13,6 @@ using namespace outpost;
 using namespace outpost::testing;
 
 namespace {
-
-constexpr Color kSand{0.76f, 0.66f, 0.46f};
-constexpr Color kConcrete{0.60f, 0.60f, 0.60f};
-constexpr Color kText{1.0f, 1.0f, 1.0f};
-const Quat kBoxTurn = Quat::euler(0, 45, 0);
-
-// Ground, a box turned so one face looks at the sun and one away, a camera, a line of text.
-void testScene(World&, SceneFrame& frame) {
-  frame.hasCamera = true;
-  frame.camera.position = {0, 2.0f, -7};
-  frame.camera.rotation = Quat::euler(8, 0, 0);
-  frame.lighting.sunDirection = {1, -1, 0.5f};
-  frame.lighting.sunColour = {1, 1, 1};
-  frame.lighting.ambient = {0.35f, 0.35f, 0.35f};
-  SceneDrawItem ground;
-  ground.primitive = Primitive::Plane;
-  ground.model = Mat4::trs({0, 0, 0}, {}, {200, 1, 200});
-  ground.material.colour = kSand;
-  frame.items.push_back(ground);
-  SceneDrawItem box;
-  box.model = Mat4::trs({0, 1, 0}, kBoxTurn, {2, 2, 2});
-  box.material.colour = kConcrete;
-  box.castShadow = true;
-  frame.items.push_back(box);
-  UiCanvasDraw canvas;
-  TextStyle style;
-  style.size = 96;
-  style.colour = kText;
-  canvas.text("任务 Mission 1", {40, 560, 1200, 120}, style);
-  frame.canvases.push_back(std::move(canvas));
-}
 
 int countNear(const Image& image, const UiRect& area, Color colour, int tolerance) {
   int count = 0;
@@ -70,7 +40,7 @@ class SceneRendererTest : public OffscreenTest {
 };
 
 TEST_F(SceneRendererTest, WorldFrameShowsSkyGroundLitBoxShadowAndText) {
-  scene_->addSource(testScene);
+  scene_->addSource(buildTestScene);
   world_.stepFrames(2, 1.0f / 60);
   const Image picture = capture();
   Screenshot::writePng(picture, buildFile("scene-renderer.png"));
@@ -82,8 +52,8 @@ TEST_F(SceneRendererTest, WorldFrameShowsSkyGroundLitBoxShadowAndText) {
   EXPECT_GT(int(ground.r), int(ground.b)) << "the ground near the camera is sand";
 
   // The face towards the sun against the one facing away.
-  const Vec3 litFace = Vec3{0, 1, 0} + kBoxTurn * Vec3{0, 0, -1} * 0.99f;
-  const Vec3 darkFace = Vec3{0, 1, 0} + kBoxTurn * Vec3{1, 0, 0} * 0.99f;
+  const Vec3 litFace = Vec3{0, 1, 0} + kTestBoxTurn * Vec3{0, 0, -1} * 0.99f;
+  const Vec3 darkFace = Vec3{0, 1, 0} + kTestBoxTurn * Vec3{1, 0, 0} * 0.99f;
   EXPECT_GT(brightness(pixelAt(picture, project(camera, litFace))),
             brightness(pixelAt(picture, project(camera, darkFace))) + 10);
 
@@ -95,8 +65,8 @@ TEST_F(SceneRendererTest, WorldFrameShowsSkyGroundLitBoxShadowAndText) {
   if (!scene_->ui()->hasFont()) GTEST_SKIP() << "no UI font installed (fonts-wqy-microhei)";
   // 560..680 of 720 reference pixels: the bottom sixth of the picture.
   const float s = UiCanvasDraw::fitScale({1280, 720}, kTestWidth, kTestHeight);
-  EXPECT_GT(countNear(picture, {10 * s, 560 * s, 600 * s, 120 * s}, kText, 20), 40);
-  EXPECT_EQ(countNear(picture, {700 * s, 560 * s, 500 * s, 120 * s}, kText, 20), 0)
+  EXPECT_GT(countNear(picture, {10 * s, 560 * s, 600 * s, 120 * s}, kTestTextColour, 20), 40);
+  EXPECT_EQ(countNear(picture, {700 * s, 560 * s, 500 * s, 120 * s}, kTestTextColour, 20), 0)
       << "the line ends where its glyphs end";
 }
 
