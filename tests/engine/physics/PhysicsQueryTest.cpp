@@ -1,0 +1,447 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsTestScene.h"
+
+using namespace outpost;
+using namespace outpost::test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr uint64_t kWall = 1, kTarget = 2, kBackstop = 3;
+
+class PhysicsQuery : public PhysicsTest {};
+
+struct OrderCase {
+  const char* name;
+  float wallX;     // the target stands at x = 10
+  bool wallFirst;  // order of creation, which drives Bullet's own report order
+  std::vector<uint64_t> expected;
+};
+
+TEST_F(PhysicsQuery, raycast_all_lists_every_collider_nearest_first_whatever_the_creation_order) {
+  const OrderCase cases[] = {
+      {"wall in front, created first", 5, true, {kWall, kTarget, kBackstop}},
+      {"wall in front, created last", 5, false, {kWall, kTarget, kBackstop}},
+      {"wall behind, created first", 15, true, {kTarget, kWall, kBackstop}},
+      {"wall behind, created last", 15, false, {kTarget, kWall, kBackstop}},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    auto wall = [&] { addBox(w, {c.wallX, 1, 0}, {0.1f, 2, 2}, kWall); };
+    if (c.wallFirst) wall();
+    addSphere(w, {10, 1, 0}, 0.5f, kTarget);
+    addBox(w, {20, 1, 0}, {0.5f, 2, 2}, kBackstop);
+    if (!c.wallFirst) wall();
+
+    auto hits = w.raycastAll({0, 1, 0}, {1, 0, 0}, 100);
+    EXPECT_EQ(ids(hits), c.expected);
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+    for (const PhysicsHit& h : hits) {
+      EXPECT_NEAR(h.normal.x, -1, 1e-3f);
+      EXPECT_NEAR(h.point.x, h.distance, 1e-3f);
+    }
+    ASSERT_TRUE(w.raycast({0, 1, 0}, {1, 0, 0}, 100));
+    EXPECT_EQ(w.raycast({0, 1, 0}, {1, 0, 0}, 100)->userId, c.expected.front());
+  }
+}
+
+TEST_F(PhysicsQuery, a_ray_through_a_closed_mesh_reports_it_once_at_the_face_it_enters) {
+  // A 2 m cube as twelve triangles, centred at x = 5.
+  std::vector<Vec3> v;
+  for (int i = 0; i < 8; ++i)
+    v.push_back({i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
+  std::vector<uint32_t> idx = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                               2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+  ColliderDesc d;
+  d.shape = ColliderShape::mesh(v, idx);
+  d.position = {5, 0, 0};
+  d.userId = kTarget;
+  ASSERT_TRUE(world.addCollider(d));
+
+  auto hits = world.raycastAll({0, 0.2f, 0.1f}, {1, 0, 0}, 20);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits[0].distance, 4, 1e-3f);
+}
+
+TEST_F(PhysicsQuery, layer_masks_choose_what_casts_and_overlaps_find) {
+  addBox(world, {5, 0, 0}, {0.1f, 1, 1}, kWall, 3);
+  addSphere(world, {10, 0, 0}, 0.5f, kTarget, 5);
+  struct Case {
+    uint32_t mask;
+    std::vector<uint64_t> expected;
+  };
+  const Case cases[] = {
+      {kAllLayers, {kWall, kTarget}},
+      {1u << 5, {kTarget}},
+      {1u << 3, {kWall}},
+      {(1u << 3) | (1u << 5), {kWall, kTarget}},
+      {1u << 4, {}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    EXPECT_EQ(ids(world.raycastAll({0, 0, 0}, {1, 0, 0}, 50, c.mask)), c.expected);
+    auto nearest = world.raycast({0, 0, 0}, {1, 0, 0}, 50, c.mask);
+    auto sphere = world.sphereCast({0, 0, 0}, 0.2f, {1, 0, 0}, 50, c.mask);
+    ASSERT_EQ(nearest.has_value(), !c.expected.empty());
+    ASSERT_EQ(sphere.has_value(), !c.expected.empty());
+    if (nearest) {
+      EXPECT_EQ(nearest->userId, c.expected.front());
+    }
+    if (sphere) {
+      EXPECT_EQ(sphere->userId, c.expected.front());
+    }
+    EXPECT_EQ(world.overlapSphere({7.5f, 0, 0}, 3, c.mask).size(), c.expected.size());
+  }
+}
+
+TEST_F(PhysicsQuery, triggers_are_found_only_when_a_query_asks_for_them) {
+  addTrigger(world, {3, 0, 0}, {0.5f, 1, 1}, kWall);
+  addSphere(world, {10, 0, 0}, 0.5f, kTarget);
+  const Vec3 o{0, 0, 0}, x{1, 0, 0};
+
+  EXPECT_EQ(ids(world.raycastAll(o, x, 50)), std::vector<uint64_t>{kTarget});
+  EXPECT_EQ(world.raycast(o, x, 50)->userId, kTarget);
+  EXPECT_EQ(world.linecast(o, {20, 0, 0})->userId, kTarget);
+  EXPECT_EQ(world.sphereCast(o, 0.3f, x, 50)->userId, kTarget);
+  EXPECT_THAT(world.overlapSphere({3, 0, 0}, 0.2f), IsEmpty());
+
+  const auto in = TriggerQuery::Include;
+  EXPECT_EQ(ids(world.raycastAll(o, x, 50, kAllLayers, in)),
+            (std::vector<uint64_t>{kWall, kTarget}));
+  EXPECT_EQ(world.raycast(o, x, 50, kAllLayers, in)->userId, kWall);
+  EXPECT_EQ(world.linecast(o, {20, 0, 0}, kAllLayers, in)->userId, kWall);
+  EXPECT_EQ(world.sphereCast(o, 0.3f, x, 50, kAllLayers, in)->userId, kWall);
+  EXPECT_EQ(world.overlapSphere({3, 0, 0}, 0.2f, kAllLayers, in).size(), 1u);
+}
+
+TEST_F(PhysicsQuery, a_ray_ignores_the_collider_it_starts_in_and_the_one_it_is_told_to_skip) {
+  auto self = addBox(world, {0, 0, 0}, {0.5f, 1, 0.5f}, kWall);
+  auto target = addSphere(world, {5, 0, 0}, 0.5f, kTarget);
+  addBox(world, {9, 0, 0}, {0.5f, 1, 0.5f}, kBackstop);
+
+  EXPECT_EQ(ids(world.raycastAll({0, 0, 0}, {1, 0, 0}, 20)),
+            (std::vector<uint64_t>{kTarget, kBackstop}));
+  EXPECT_EQ(
+      world.raycast({-3, 0, 0}, {1, 0, 0}, 20, kAllLayers, TriggerQuery::Ignore, self)->userId,
+      kTarget);
+  EXPECT_EQ(
+      ids(world.raycastAll({-3, 0, 0}, {1, 0, 0}, 20, kAllLayers, TriggerQuery::Ignore, target)),
+      (std::vector<uint64_t>{kWall, kBackstop}));
+}
+
+TEST_F(PhysicsQuery, casts_measure_along_the_direction_whatever_its_length) {
+  addBox(world, {5, 0, 0}, {0.5f, 1, 1}, kWall);
+  for (float length : {0.01f, 1.0f, 7.0f}) {
+    SCOPED_TRACE(length);
+    auto ray = world.raycast({0, 0, 0}, Vec3{1, 0, 0} * length, 10);
+    ASSERT_TRUE(ray);
+    EXPECT_NEAR(ray->distance, 4.5f, 1e-3f);
+    auto sphere = world.sphereCast({0, 0, 0}, 0.5f, Vec3{1, 0, 0} * length, 10);
+    ASSERT_TRUE(sphere);
+    EXPECT_NEAR(sphere->distance, 4.0f, 0.02f);
+  }
+  // Too short, zero-length and backwards casts find nothing, quietly.
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}, 4.4f));
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 10));
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {-1, 0, 0}, 10));
+  EXPECT_FALSE(world.linecast({0, 0, 0}, {0, 0, 0}));
+  EXPECT_FALSE(world.linecast({0, 0, 0}, {4.4f, 0, 0}));
+  EXPECT_NEAR(world.linecast({0, 0, 0}, {4.6f, 0, 0})->distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(world.raycast({0, 0, 0}, {1, 0, 0}, INFINITY)->distance, 4.5f, 1e-3f);
+  EXPECT_THAT(takeErrors(), IsEmpty());
+
+  EXPECT_FALSE(world.raycast({NAN, 0, 0}, {1, 0, 0}, 10));
+  EXPECT_THAT(world.raycastAll({0, 0, 0}, {1, 0, 0}, NAN), IsEmpty());
+  EXPECT_FALSE(world.sphereCast({0, 0, 0}, -1, {1, 0, 0}, 10));
+  EXPECT_THAT(world.overlapSphere({0, 0, 0}, 0), IsEmpty());
+  EXPECT_EQ(takeErrors().size(), 4u);
+}
+
+TEST_F(PhysicsQuery, sphere_cast_meets_what_its_radius_reaches_and_reports_centre_travel) {
+  addBox(world, {5, 0, 0}, {0.5f, 0.5f, 0.5f}, kWall);  // faces at x = 4.5, y and z = +-0.5
+  struct Case {
+    const char* name;
+    Vec3 origin;
+    Vec3 direction;
+    bool hits;
+    float distance;  // travel of the centre to the hit
+  };
+  const Case cases[] = {
+      {"head on", {0, 0, 0}, {1, 0, 0}, true, 4.0f},
+      {"off centre: a ray would miss, the sphere grazes", {0, 0.8f, 0}, {1, 0, 0}, true, 4.1f},
+      {"passes above", {0, 1.05f, 0}, {1, 0, 0}, false, 0},
+      {"going away", {0, 0, 0}, {-1, 0, 0}, false, 0},
+      {"starting in it, moving out", {4.6f, 0, 0}, {-1, 0, 0}, false, 0},
+      {"starting in it, moving deeper", {4.2f, 0, 0}, {1, 0, 0}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto hit = world.sphereCast(c.origin, 0.5f, c.direction, 10);
+    ASSERT_EQ(hit.has_value(), c.hits);
+    if (!hit) continue;
+    EXPECT_EQ(hit->userId, kWall);
+    // Bullet rounds box edges by its collision margin, a few centimetres.
+    EXPECT_NEAR(hit->distance, c.distance, 0.03f);
+    EXPECT_LT(dot(hit->normal, c.direction), 0);
+  }
+  auto head = world.sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 10);
+  EXPECT_NEAR(head->point.x, 4.5f, 0.02f);
+}
+
+TEST_F(PhysicsQuery, overlap_sphere_finds_what_it_touches_or_sits_inside_in_handle_order) {
+  auto far = addBox(world, {10, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
+  auto big = addBox(world, {0, 0, 0}, {3, 3, 3}, 2);  // the probe sits wholly inside it
+  auto near = addSphere(world, {1.5f, 0, 0}, 0.5f, 3);
+  auto beside = addSphere(world, {0, 0, 2.2f}, 0.5f, 4);
+
+  EXPECT_THAT(world.overlapSphere({0, 0, 0}, 1.2f), ElementsAre(big, near));
+  EXPECT_THAT(world.overlapSphere({0, 0, 0}, 1.8f), ElementsAre(big, near, beside));
+  EXPECT_THAT(world.overlapSphere({0, 0, 0}, 1.8f, kAllLayers, TriggerQuery::Ignore, big),
+              ElementsAre(near, beside));
+  EXPECT_THAT(world.overlapSphere({10, 0, 0.9f}, 0.6f), ElementsAre(far));
+  EXPECT_THAT(world.overlapSphere({10, 0, 0.9f}, 0.6f), ::testing::Not(::testing::Contains(big)));
+}
+
+TEST_F(PhysicsQuery, colliders_are_placed_by_position_rotation_scale_and_centre) {
+  struct Case {
+    const char* name;
+    ColliderDesc desc;
+    Vec3 origin, direction;
+    float distance;
+  };
+  auto box = [](Vec3 half, Quat rotation, Vec3 scale, Vec3 center) {
+    ColliderDesc d;
+    d.shape = ColliderShape::box(half);
+    d.position = {0, 0, 0};
+    d.rotation = rotation;
+    d.scale = scale;
+    d.center = center;
+    return d;
+  };
+  auto capsule = [](Quat rotation) {
+    ColliderDesc d;
+    d.shape = ColliderShape::capsule(0.5f, 3);
+    d.rotation = rotation;
+    return d;
+  };
+  const Case cases[] = {
+      {"plain box", box({2, 1, 0.1f}, {}, Vec3::one(), {}), {-5, 0, 0}, {1, 0, 0}, 3},
+      {"yawed 90 degrees",
+       box({2, 1, 0.1f}, Quat::euler(0, 90, 0), Vec3::one(), {}),
+       {-5, 0, 0},
+       {1, 0, 0},
+       4.9f},
+      // Only a rotation that turns the same way as Quat's puts the long side under the ray.
+      {"yawed 30 degrees like Quat",
+       box({2, 0.5f, 0.1f}, Quat::euler(0, 30, 0), Vec3::one(), {}),
+       Quat::euler(0, 30, 0) * Vec3{1.5f, 0, 0} + Vec3{0, 5, 0},
+       {0, -1, 0},
+       4.5f},
+      {"scaled along x", box({2, 1, 0.1f}, {}, {2, 1, 1}, {}), {-5, 0, 0}, {1, 0, 0}, 1},
+      {"centre offset, scaled",
+       box({0.5f, 0.5f, 0.5f}, {}, {2, 2, 2}, {0, 1, 0}),
+       {0, 10, 0},
+       {0, -1, 0},
+       7},
+      {"centre offset, rotated",
+       box({0.5f, 0.5f, 0.5f}, Quat::euler(0, 0, 90), Vec3::one(), {0, 2, 0}),
+       {-10, 0, 0},
+       {1, 0, 0},
+       7.5f},
+      {"capsule stands on y", capsule({}), {0, 10, 0}, {0, -1, 0}, 8.5f},
+      {"capsule from the side", capsule({}), {-5, 0.5f, 0}, {1, 0, 0}, 4.5f},
+      {"capsule cap from the side", capsule({}), {-5, 1.3f, 0}, {1, 0, 0}, 4.6f},
+      {"capsule lying along z", capsule(Quat::euler(90, 0, 0)), {0, 0, -10}, {0, 0, 1}, 8.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    ASSERT_TRUE(w.addCollider(c.desc));
+    auto hit = w.raycast(c.origin, c.direction, 50);
+    ASSERT_TRUE(hit);
+    // Rays meet rounded shapes by iteration, to within a couple of millimetres.
+    EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+  }
+}
+
+TEST_F(PhysicsQuery, moving_resizing_and_disabling_a_collider_shows_in_the_next_query) {
+  auto c = addBox(world, {5, 0, 0}, {0.5f, 0.5f, 0.5f}, kWall);
+  auto distance = [&] {
+    auto hit = world.raycast({0, 0, 0}, {1, 0, 0}, 50);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+  world.setPose(c, {8, 0, 0}, {});
+  EXPECT_NEAR(distance(), 7.5f, 1e-3f);
+  EXPECT_NEAR(world.position(c).x, 8, 1e-5f);
+  world.setScale(c, {4, 1, 1});
+  EXPECT_NEAR(distance(), 6.0f, 1e-3f);
+  world.setShape(c, ColliderShape::sphere(1));
+  EXPECT_NEAR(distance(), 4.0f, 1e-3f);  // the largest scale axis sizes a sphere
+  world.setEnabled(c, false);
+  EXPECT_LT(distance(), 0);
+  EXPECT_THAT(world.overlapSphere({8, 0, 0}, 1), IsEmpty());
+  world.setEnabled(c, true);
+  EXPECT_NEAR(distance(), 4.0f, 1e-3f);
+  world.setLayer(c, 7);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}, 50, ~(1u << 7)));
+  EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
+TEST_F(PhysicsQuery, a_removed_collider_handle_is_refused_even_after_its_slot_is_reused) {
+  auto old = addBox(world, {5, 0, 0}, {0.5f, 0.5f, 0.5f}, kWall);
+  world.removeCollider(old);
+  auto reused = addBox(world, {5, 0, 0}, {0.5f, 0.5f, 0.5f}, kTarget);
+  EXPECT_EQ(reused.slot, old.slot);
+  EXPECT_NE(reused, old);
+  EXPECT_FALSE(world.contains(old));
+  EXPECT_EQ(world.colliderCount(), 1u);
+  EXPECT_THAT(takeErrors(), IsEmpty());
+
+  // Each call through the stale handle ends with one error line and leaves the new collider be.
+  world.setPose(old, {0, 0, 0}, {});
+  world.removeCollider(old);
+  world.applyImpulse(old, {1, 0, 0});
+  EXPECT_EQ(world.position(old), Vec3{});
+  EXPECT_EQ(world.userId(old), 0u);
+  world.removeCollider(ColliderHandle{});
+  world.removeCollider(ColliderHandle{999, 1});
+  auto errors = takeErrors();
+  ASSERT_EQ(errors.size(), 7u);
+  EXPECT_THAT(errors[0], HasSubstr("PhysicsWorld::setPose"));
+  EXPECT_EQ(world.raycast({0, 0, 0}, {1, 0, 0}, 50)->collider, reused);
+}
+
+TEST_F(PhysicsQuery, unusable_collider_descriptions_are_refused_with_one_error_line) {
+  auto base = [] {
+    ColliderDesc d;
+    d.shape = ColliderShape::box({1, 1, 1});
+    return d;
+  };
+  struct Case {
+    const char* name;
+    ColliderDesc desc;
+    const char* says;
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* name, auto change, const char* says) {
+    ColliderDesc d = base();
+    change(d);
+    cases.push_back({name, d, says});
+  };
+  add(
+      "layer 32", [](ColliderDesc& d) { d.layer = 32; }, "layer 32");
+  add(
+      "negative layer", [](ColliderDesc& d) { d.layer = -1; }, "layer -1");
+  add(
+      "flat box", [](ColliderDesc& d) { d.shape.halfExtents.y = 0; }, "half extents");
+  add(
+      "sphere without radius", [](ColliderDesc& d) { d.shape = ColliderShape::sphere(0); },
+      "radius");
+  add(
+      "short capsule", [](ColliderDesc& d) { d.shape = ColliderShape::capsule(1, 1.5f); },
+      "height");
+  add(
+      "mesh index past the end",
+      [](ColliderDesc& d) {
+        d.shape = ColliderShape::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3});
+      },
+      "index 3");
+  add(
+      "half a triangle",
+      [](ColliderDesc& d) {
+        d.shape = ColliderShape::mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1});
+      },
+      "whole triangles");
+  add(
+      "dynamic mesh",
+      [](ColliderDesc& d) {
+        d.shape = quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1});
+        d.type = BodyType::Dynamic;
+      },
+      "mesh");
+  add(
+      "trigger mesh",
+      [](ColliderDesc& d) {
+        d.shape = quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1});
+        d.trigger = true;
+      },
+      "mesh");
+  add(
+      "dynamic trigger",
+      [](ColliderDesc& d) {
+        d.trigger = true;
+        d.type = BodyType::Dynamic;
+      },
+      "trigger");
+  add(
+      "weightless body",
+      [](ColliderDesc& d) {
+        d.type = BodyType::Dynamic;
+        d.body.mass = 0;
+      },
+      "mass");
+  add(
+      "over-bouncy body",
+      [](ColliderDesc& d) {
+        d.type = BodyType::Dynamic;
+        d.body.restitution = 1.5f;
+      },
+      "restitution");
+  add(
+      "zero scale",
+      [](ColliderDesc& d) {
+        d.scale = {1, 0, 1};
+      },
+      "scale");
+  add(
+      "position not a number", [](ColliderDesc& d) { d.position.x = NAN; }, "not a number");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(world.addCollider(c.desc));
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr(c.says));
+  }
+  EXPECT_EQ(world.colliderCount(), 0u);
+}
+
+TEST_F(PhysicsQuery, a_collider_sweeping_its_own_shape_obeys_its_layers_and_ignored_pairs) {
+  ColliderDesc d;
+  d.shape = ColliderShape::sphere(0.5f);
+  d.type = BodyType::Kinematic;
+  d.layer = 2;
+  auto ball = world.addCollider(d);
+  auto wall = addBox(world, {5, 0, 0}, {0.1f, 2, 2}, kWall, 4);
+  addBox(world, {8, 0, 0}, {0.1f, 2, 2}, kBackstop, 6);
+  auto first = [&] {
+    auto hit = world.sweepCollider(ball, {0, 0, 0}, {20, 0, 0});
+    return hit ? hit->userId : 0;
+  };
+  EXPECT_EQ(first(), kWall);
+  EXPECT_NEAR(world.sweepCollider(ball, {0, 0, 0}, {20, 0, 0})->distance, 4.4f, 0.01f);
+  world.setLayersCollide(2, 4, false);
+  EXPECT_FALSE(world.layersCollide(4, 2));
+  EXPECT_EQ(first(), kBackstop);
+  world.setLayersCollide(2, 4, true);
+  EXPECT_EQ(first(), kWall);
+  world.ignoreCollision(ball, wall);
+  EXPECT_TRUE(world.isIgnoringCollision(wall, ball));
+  EXPECT_EQ(first(), kBackstop);
+  world.ignoreCollision(wall, ball, false);
+  EXPECT_EQ(first(), kWall);
+  // Plain queries do not care about the matrix.
+  world.setLayersCollide(0, 4, false);
+  EXPECT_EQ(world.raycast({0, 0, 0}, {1, 0, 0}, 20)->userId, kWall);
+  // A shape resting against the wall can leave it.
+  EXPECT_FALSE(world.sweepCollider(ball, {4.4f, 0, 0}, {0, 0, 0}));
+}
+
+}  // namespace
