@@ -151,6 +151,26 @@ TEST_F(SceneRendererTest, WidgetLooks) {
   }
 }
 
+TEST_F(SceneRendererTest, HeldWeaponDrawsOverTheWallItIsPushedIntoAndEffectsStart) {
+  SceneFrame frame;
+  frame.hasCamera = true;
+  SceneDrawItem wall;
+  wall.model = Mat4::trs({0, 0, 0.3f}, {}, {10, 10, 0.1f});
+  wall.material.colour = {1, 0, 0};
+  wall.material.unlit = true;
+  frame.items.push_back(wall);
+  SceneDrawItem gun;
+  gun.model = Mat4::trs({0, 0, 0.5f}, {}, {0.2f, 0.2f, 0.2f});
+  gun.material.colour = {0, 1, 0};
+  gun.material.unlit = true;
+  frame.viewModel.push_back(gun);
+  frame.newEffects.push_back({EffectKind::MuzzleFlash, {0.3f, 0.2f, 1}, {0, 0, 1}});
+  scene_->draw(frame);
+  EXPECT_TRUE(colourIs(capture().at(kTestWidth / 2, kTestHeight / 2), {0, 1, 0}, 2));
+  EXPECT_TRUE(colourIs(capture().at(10, 10), {1, 0, 0}, 2));
+  EXPECT_GT(scene_->renderer()->stats().effectParticles, 0);
+}
+
 TEST(SceneRendererShadow, BlobFollowsFootprintAndFadesWithHeight) {
   const BlobShadow low = SceneRenderer::shadowUnder(Mat4::trs({3, 1, 4}, {}, {2, 2, 1}), 0);
   EXPECT_EQ(low.position, (Vec3{3, 0, 4}));

@@ -4,6 +4,7 @@
 #include <vector>
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/BlobShadow.h"
+#include "platform/engine/render/Effect.h"
 #include "platform/engine/render/Lighting.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Primitive.h"
@@ -25,7 +26,11 @@ struct SceneFrame {
   Lighting lighting;
   std::vector<SceneDrawItem> items;
   std::vector<BlobShadow> shadows;  ///< Extra shadows besides those of castShadow items.
-  float groundHeight = 0;           ///< Where castShadow items lay their blob.
+  // Placed relative to the camera (x right, y up, z ahead): the held weapon.
+  std::vector<SceneDrawItem> viewModel;
+  // Flashes and sparks that start this frame; they then live on for their own short life.
+  std::vector<Effect> newEffects;
+  float groundHeight = 0;  ///< Where castShadow items lay their blob.
   std::vector<UiCanvasDraw> canvases;
 
   void clear();

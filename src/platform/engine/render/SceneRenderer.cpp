@@ -16,6 +16,8 @@ void SceneFrame::clear() {
   lighting = {};
   items.clear();
   shadows.clear();
+  viewModel.clear();
+  newEffects.clear();
   groundHeight = 0;
   canvases.clear();
 }
@@ -86,6 +88,9 @@ void SceneRenderer::draw(const SceneFrame& frame) {
       if (item.castShadow) renderer_->drawBlobShadow(shadowUnder(item.model, frame.groundHeight));
     }
     for (const BlobShadow& shadow : frame.shadows) renderer_->drawBlobShadow(shadow);
+    for (const SceneDrawItem& item : frame.viewModel)
+      renderer_->drawViewModel(item.primitive, item.model, item.material);
+    for (const Effect& effect : frame.newEffects) renderer_->addEffect(effect);
     renderer_->endFrame();
   } else {
     const Color c = frame.camera.clearColour;
