@@ -8,6 +8,7 @@
 
 #include "app/FrameClock.h"
 #include "app/SdlInputFeed.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
@@ -104,19 +105,22 @@ int WindowedLoop::run(World& world) {
 }
 
 void WindowedLoop::handleWindowEvent(World& world, const SDL_WindowEvent& event) {
+  AudioSystem* audio = world.service<AudioSystem>();
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       resized();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // The game keeps its own pause rules; the window only keeps sound from playing on in
-      // the background, once the sound service is in.
-      log::info("Window in the background: input released.");
+      // The game keeps its own pause rules; the window only keeps sound from playing on in the
+      // background.
+      if (audio) audio->setMuted(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (audio) audio->setMuted(false);
       break;
     default:
       break;
   }
-  (void)world;
 }
 
 }  // namespace outpost

@@ -4,6 +4,7 @@
 
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/TestScene.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/SceneRenderer.h"
@@ -50,6 +51,23 @@ TEST_F(WindowedLoopTest, StepsTheWorldFeedsKeysAndStopsOnQuit) {
   EXPECT_EQ(world_.time().frame, 1) << "the quit in the first frame's events ends the loop";
   EXPECT_TRUE(inputOf(world_).keyHeld(Key::W));
   EXPECT_TRUE(world_.system<SceneRenderer>()->lastFrame().hasCamera);
+}
+
+TEST_F(WindowedLoopTest, SoundIsMutedWhileTheWindowIsInTheBackground) {
+  auto audio = std::make_shared<AudioSystem>(AudioSystem::open(AudioOutput::Silent));
+  world_.setService(audio);
+  options_.maxFrames = 1;
+  WindowedLoop loop;
+  ASSERT_TRUE(loop.open(world_, options_));
+  for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = change;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&e);
+    loop.run(world_);
+    EXPECT_EQ(audio->muted(), change == SDL_WINDOWEVENT_FOCUS_LOST);
+  }
 }
 
 TEST_F(WindowedLoopTest, RunsItsFramesAndTheGameCanAskToQuit) {
