@@ -56,7 +56,8 @@ int GameSession::run(const AppOptions& options) {
   GameSession session(o);
   World& world = session.world();
   if (!o.screenshot.empty())
-    return OffscreenScreenshot::run(world, {o.screenshot, std::max(1, o.frames)});
+    return OffscreenScreenshot::run(
+        world, {.path = o.screenshot, .frames = std::max(1, o.frames), .touchControls = o.touch});
   // Until the windowed runtime and the bot are wired in, a headless run shows the engine ticking.
   world.stepFrames(int(o.fps), session.fixedDelta());
   log::info("Ran " + std::to_string(world.time().frame) + " frames headless.");

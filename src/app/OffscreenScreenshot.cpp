@@ -14,6 +14,7 @@
 #include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/Screenshot.h"
 #include "platform/engine/render/WorldSceneSource.h"
+#include "platform/touch/TouchControls.h"
 
 namespace outpost {
 
@@ -46,6 +47,11 @@ int OffscreenScreenshot::run(World& world, const ScreenshotRequest& request,
     renderer->addSource(WorldSceneSource{});
   }
   if (extra) renderer->addSource(std::move(extra));
+  if (request.touchControls && !world.system<TouchControls>()) {
+    TouchControls& touch = world.addSystem<TouchControls>();
+    touch.setScreenSize(settings.width, settings.height);
+    renderer->addSource([&touch](World&, SceneFrame& frame) { touch.draw(frame); });
+  }
   try {
     renderer->attachGraphics(window->dialect());
   } catch (const std::exception& e) {

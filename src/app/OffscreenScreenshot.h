@@ -13,6 +13,7 @@ struct ScreenshotRequest {
   int frames = 3;  ///< Frames stepped before the picture is taken. [Limit: >= 1]
   int width = 1280, height = 720;
   float frameDelta = 1.0f / 60;
+  bool touchControls = false;  ///< Draw the on-screen controls over the picture.
 };
 
 class OffscreenScreenshot {

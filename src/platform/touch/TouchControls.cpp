@@ -120,11 +120,11 @@ void TouchControls::draw(SceneFrame& frame) const {
   canvas.sortingOrder = 1000;  // over the HUD, under nothing
   canvas.referenceResolution = kReference;
   const Color base{0.1f, 0.1f, 0.1f, 0.35f}, knob{0.9f, 0.9f, 0.9f, 0.6f};
-  canvas.button({kStickCentre.x - kStickRadius, kStickCentre.y - kStickRadius, 2 * kStickRadius,
-                 2 * kStickRadius},
-                "", base, ButtonLook::Normal);
+  canvas.roundRect({kStickCentre.x - kStickRadius, kStickCentre.y - kStickRadius, 2 * kStickRadius,
+                    2 * kStickRadius},
+                   base, kStickRadius);
   const Vec2 at = kStickCentre + Vec2{stick_.x, -stick_.y} * kStickRadius;
-  canvas.button({at.x - 40, at.y - 40, 80, 80}, "", knob, ButtonLook::Normal);
+  canvas.roundRect({at.x - 40, at.y - 40, 80, 80}, knob, 40);
   const auto& all = buttons();
   for (std::size_t i = 0; i < all.size(); ++i)
     canvas.button(all[i].rect, std::string(all[i].label), {0.25f, 0.27f, 0.22f, 0.6f},

@@ -117,6 +117,13 @@ const WidgetCase kWidgets[] = {
      },
      {0.108f, 0.108f, 0.108f},
      3},
+    {"disc leaves its corners empty",
+     // The picture's centre sits just inside the corner of the disc's square.
+     [](UiCanvasDraw& c) {
+       c.roundRect({630, 350, 400, 400}, {1, 1, 1}, 200);
+     },
+     {0, 0, 0},
+     2},
     {"image filled to 0.4 leaves the centre empty",
      [](UiCanvasDraw& c) {
        c.image({0, 0, 1280, 720}, nullptr, {1, 1, 0}, 0.4f, FillSweep::FromLeft);

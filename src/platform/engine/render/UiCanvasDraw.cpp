@@ -32,6 +32,16 @@ void UiCanvasDraw::rect(const UiRect& r, Color colour, float alpha) {
   items.push_back(std::move(item));
 }
 
+void UiCanvasDraw::roundRect(const UiRect& r, Color colour, float radius, float alpha) {
+  Item item;
+  item.kind = Item::Kind::RoundRect;
+  item.rect = r;
+  item.colour = colour;
+  item.amount = radius;
+  item.alpha = alpha;
+  items.push_back(std::move(item));
+}
+
 void UiCanvasDraw::image(const UiRect& r, const Texture* texture, Color colour, float amount,
                          FillSweep sweep, float alpha) {
   Item item;
@@ -92,6 +102,9 @@ void UiCanvasDraw::draw(UiRenderer& ui, float scale, Vec2 offset) const {
       case Item::Kind::Rect:
         ui.fillRect(r, faded(item.colour, item.alpha));
         break;
+      case Item::Kind::RoundRect:
+        ui.drawRoundedRect(r, faded(item.colour, item.alpha), item.amount * scale);
+        break;
       case Item::Kind::Image:
         if (item.amount >= 1 && item.texture)
           ui.drawImage(r, *item.texture, faded(item.colour, item.alpha));
@@ -141,7 +154,11 @@ void UiCanvasDraw::draw(UiRenderer& ui, float scale, Vec2 offset) const {
                            std::min(body.height, body.width) * 0.15f);
         if (!item.text.empty()) {
           TextStyle style;
-          style.size = std::max(1.0f, body.height * 0.45f);
+          style.size = std::max(1.0f, body.height * 0.4f);
+          // Long words shrink to stay inside the button rather than spill over its edges.
+          const float wide = ui.measureText(item.text, style.size).x;
+          if (wide > body.width * 0.85f)
+            style.size = std::max(1.0f, style.size * body.width * 0.85f / wide);
           style.colour = faded(label, item.alpha);
           style.align = HorizontalAlign::Centre;
           style.verticalAlign = VerticalAlign::Middle;

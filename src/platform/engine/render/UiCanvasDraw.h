@@ -21,6 +21,8 @@ struct UiCanvasDraw {
   Vec2 referenceResolution{1280, 720};
 
   void rect(const UiRect& r, Color colour, float alpha = 1);
+  // A radius of half the shorter side makes a disc: stick bases, round buttons.
+  void roundRect(const UiRect& r, Color colour, float radius, float alpha = 1);
   // Null texture draws plain colour; amount 1 draws the whole rect.
   void image(const UiRect& r, const Texture* texture, Color colour, float amount = 1,
              FillSweep sweep = FillSweep::FromLeft, float alpha = 1);
@@ -35,7 +37,7 @@ struct UiCanvasDraw {
   static float fitScale(Vec2 reference, int width, int height);
 
   struct Item {
-    enum class Kind { Rect, Image, Text, Slider, Button } kind = Kind::Rect;
+    enum class Kind { Rect, RoundRect, Image, Text, Slider, Button } kind = Kind::Rect;
     UiRect rect;
     Color colour, second, third;
     const Texture* texture = nullptr;
