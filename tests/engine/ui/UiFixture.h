@@ -1,0 +1,64 @@
+// A headless world with a screen and helpers that build small UI trees in code.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "support/EngineFixture.h"
+
+namespace outpost::testing {
+
+class UiFixture : public EngineFixture {
+ protected:
+  void screen(int width, int height) {
+    world.services().screenWidth = width;
+    world.services().screenHeight = height;
+  }
+  EventSystem& events() { return EventSystem::of(world); }
+
+  Canvas& canvas(const std::string& name, int sortingOrder = 0) {
+    Canvas* c = world.createObject(name).addComponent<Canvas>();
+    c->sortingOrder = sortingOrder;
+    return *c;
+  }
+  // A rectangle pinned at the parent's centre, offset by `position`.
+  RectLayout& box(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size) {
+    RectLayout* l = world.createObject(name, &parent).addComponent<RectLayout>();
+    l->anchoredPosition = position;
+    l->sizeDelta = size;
+    return *l;
+  }
+  // An image filling the whole parent.
+  Image& fullImage(SceneObject& parent, const std::string& name) {
+    RectLayout& l = box(parent, name, {}, {});
+    l.stretchToParent();
+    return *l.object().addComponent<Image>();
+  }
+  // A 200 x 100 button at the parent's centre, its image the tint target, counting clicks.
+  Button& button(SceneObject& parent, const std::string& name, int* clicks = nullptr,
+                 Vec2 position = {}) {
+    RectLayout& l = box(parent, name, position, {200, 100});
+    Image* image = l.object().addComponent<Image>();
+    Button* b = l.object().addComponent<Button>();
+    b->tintTarget = image;
+    if (clicks) b->onClick.add([clicks] { ++*clicks; });
+    return *b;
+  }
+  // The reference point at the centre of an object's rectangle.
+  Vec2 centreOf(const SceneObject& o) {
+    return o.getComponent<RectLayout>()->referenceRect().center();
+  }
+  SceneObject* hitAt(Vec2 screenPoint) {
+    auto hit = events().hitTest(screenPoint);
+    return hit ? &hit->graphic->object() : nullptr;
+  }
+};
+
+}  // namespace outpost::testing
