@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/OffscreenScreenshot.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
 
@@ -53,6 +55,9 @@ int GameSession::run(const AppOptions& options) {
   }
   GameSession session(o);
   World& world = session.world();
+  if (!o.screenshot.empty())
+    return OffscreenScreenshot::run(
+        world, {.path = o.screenshot, .frames = std::max(1, o.frames), .touchControls = o.touch});
   // Until the windowed runtime and the bot are wired in, a headless run shows the engine ticking.
   world.stepFrames(int(o.fps), session.fixedDelta());
   log::info("Ran " + std::to_string(world.time().frame) + " frames headless.");
