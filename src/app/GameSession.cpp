@@ -10,6 +10,7 @@
 #include "app/OffscreenScreenshot.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/SavedBindings.h"
 
 namespace outpost {
 
@@ -37,7 +38,7 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   world_->setPreferences(prefs_.get());
   world_->random().seed(options_.seed);
   world_->services().language = systemLanguage(options_);
-  InputSystem::install(*world_);
+  InputSystem::install(*world_).setBindings(SavedBindings::load(*prefs_));
 }
 
 GameSession::~GameSession() {

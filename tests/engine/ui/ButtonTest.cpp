@@ -162,7 +162,7 @@ TEST_F(ButtonTest, ObjectsWithoutAClickHandlerAreNotClickable) {
   PauseScene s = build();
   UiOutcome panel = events().click(*s.panel);
   EXPECT_NE(panel.reason.find("'HUD/Panel' is not clickable"), std::string::npos) << panel.reason;
-  s.panel->addComponent<Image>();  // a backdrop behind the button
+  s.panel->addComponent<UiImage>();  // a backdrop behind the button
   UiOutcome tap = events().tap({20, 20});
   EXPECT_NE(tap.reason.find("'HUD/Panel' is not clickable"), std::string::npos) << tap.reason;
   UiOutcome empty = events().tap({-50, -50});

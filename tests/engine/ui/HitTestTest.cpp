@@ -13,9 +13,9 @@ class HitTestTest : public testing::UiFixture {};
 
 TEST_F(HitTestTest, TheCanvasWithTheHighestSortingOrderWinsWhateverTheCreationOrder) {
   Canvas& overlay = canvas("Overlay", 999);
-  Image& ad = fullImage(overlay.object(), "Ad");
+  UiImage& ad = fullImage(overlay.object(), "Ad");
   Canvas& hud = canvas("HUD", 0);
-  Image& backdrop = fullImage(hud.object(), "Backdrop");
+  UiImage& backdrop = fullImage(hud.object(), "Backdrop");
 
   EXPECT_EQ(hitAt({640, 360}), &ad.object());
   overlay.sortingOrder = -1;
@@ -27,12 +27,12 @@ TEST_F(HitTestTest, TheCanvasWithTheHighestSortingOrderWinsWhateverTheCreationOr
 
 TEST_F(HitTestTest, LaterSiblingsAndChildrenAreOnTop) {
   Canvas& hud = canvas("HUD");
-  Image& first = fullImage(hud.object(), "First");
-  Image& second = fullImage(hud.object(), "Second");
+  UiImage& first = fullImage(hud.object(), "First");
+  UiImage& second = fullImage(hud.object(), "Second");
   EXPECT_EQ(hitAt({100, 100}), &second.object());
 
   // A child of the earlier sibling is still under the later sibling...
-  Image& child = fullImage(first.object(), "Child");
+  UiImage& child = fullImage(first.object(), "Child");
   EXPECT_EQ(hitAt({100, 100}), &second.object());
   // ...but over its own parent.
   second.object().setActive(false);
@@ -48,33 +48,34 @@ TEST_F(HitTestTest, LaterSiblingsAndChildrenAreOnTop) {
 
 struct PassThrough {
   const char* what;
-  std::function<void(Image& top)> arrange;
+  std::function<void(UiImage& top)> arrange;
 };
 
 TEST_F(HitTestTest, ThePointerPassesThroughWhatCannotCatchIt) {
   const PassThrough cases[] = {
-      {"pointer catching off", [](Image& top) { top.catchesPointer = false; }},
-      {"object inactive", [](Image& top) { top.object().setActive(false); }},
-      {"graphic disabled", [](Image& top) { top.setEnabled(false); }},
-      {"group alpha 0", [](Image& top) { top.object().addComponent<CanvasGroup>()->setAlpha(0); }},
+      {"pointer catching off", [](UiImage& top) { top.catchesPointer = false; }},
+      {"object inactive", [](UiImage& top) { top.object().setActive(false); }},
+      {"graphic disabled", [](UiImage& top) { top.setEnabled(false); }},
+      {"group alpha 0",
+       [](UiImage& top) { top.object().addComponent<CanvasGroup>()->setAlpha(0); }},
       {"group lets the pointer through",
-       [](Image& top) { top.object().addComponent<CanvasGroup>()->blocksPointer = false; }},
+       [](UiImage& top) { top.object().addComponent<CanvasGroup>()->blocksPointer = false; }},
       {"group above lets the pointer through",
-       [](Image& top) {
+       [](UiImage& top) {
          top.object().parent()->addComponent<CanvasGroup>()->blocksPointer = false;
        }},
       {"canvas takes no pointer",
-       [](Image& top) {
+       [](UiImage& top) {
          top.object().parent()->parent()->getComponent<Canvas>()->receivesPointer = false;
        }},
   };
   for (const PassThrough& c : cases) {
     SCOPED_TRACE(c.what);
     Canvas& below = canvas("Below", 0);
-    Image& floor = fullImage(below.object(), "Floor");
+    UiImage& floor = fullImage(below.object(), "Floor");
     Canvas& above = canvas("Above", 10);
     SceneObject& panel = world.createObject("Panel", &above.object());
-    Image& top = fullImage(panel, "Top");
+    UiImage& top = fullImage(panel, "Top");
     ASSERT_EQ(hitAt({640, 360}), &top.object());
     c.arrange(top);
     EXPECT_EQ(hitAt({640, 360}), &floor.object());
@@ -84,10 +85,27 @@ TEST_F(HitTestTest, ThePointerPassesThroughWhatCannotCatchIt) {
   }
 }
 
+TEST_F(HitTestTest, ScreenPointsCountFromTheTopLeftAsInputAndScreenshotsDo) {
+  // A grenade button pinned 20 px from the bottom-left corner of the layout.
+  Canvas& hud = canvas("HUD");
+  RectLayout& grenade = box(hud.object(), "Grenade", {20, 20}, {100, 100});
+  grenade.anchorMin = grenade.anchorMax = grenade.pivot = {0, 0};
+  grenade.object().addComponent<UiImage>();
+  EXPECT_EQ(hitAt({30, 690}), &grenade.object());
+  EXPECT_EQ(hitAt({30, 30}), nullptr);
+
+  // On a larger screen the same console point still lands on it; the screen point scales.
+  screen(1920, 1080);
+  EXPECT_EQ(hitAt({45, 1035}), &grenade.object());
+  EXPECT_EQ(events().consoleToScreen({30, 690}), (Vec2{45, 1035}));
+  grenade.object().addComponent<Button>();
+  EXPECT_TRUE(events().tap({30, 690}));
+}
+
 TEST_F(HitTestTest, ATransparentColourStillCatchesThePointer) {
   // Invisible click catchers are made this way; only a group's alpha hides from the pointer.
   Canvas& hud = canvas("HUD");
-  Image& catcher = fullImage(hud.object(), "Catcher");
+  UiImage& catcher = fullImage(hud.object(), "Catcher");
   catcher.color = {0, 0, 0, 0};
   EXPECT_EQ(hitAt({5, 5}), &catcher.object());
 }
@@ -95,7 +113,7 @@ TEST_F(HitTestTest, ATransparentColourStillCatchesThePointer) {
 TEST_F(HitTestTest, GroupsMultiplyTheirAlphaDownTheTree) {
   Canvas& menu = canvas("Menu");
   SceneObject& missions = world.createObject("Missions", &menu.object());
-  Image& tile = fullImage(missions, "Tile5");
+  UiImage& tile = fullImage(missions, "Tile5");
   missions.addComponent<CanvasGroup>()->setAlpha(0.5f);
   tile.object().addComponent<CanvasGroup>()->setAlpha(0.5f);
   ASSERT_EQ(UiDrawList::build(world).size(), 1u);
@@ -131,7 +149,7 @@ TEST_F(HitTestTest, APressedButtonTintsItsTargetGraphicInTheDrawList) {
 
 TEST_F(HitTestTest, PersistentCanvasesTakePartLikeAnyOther) {
   Canvas& overlay = canvas("SdkTestCanvas", 999);
-  Image& banner = fullImage(overlay.object(), "bannerImg");
+  UiImage& banner = fullImage(overlay.object(), "bannerImg");
   world.keepAcrossLoads(overlay.object());
   Canvas& hud = canvas("HUD", 0);
   fullImage(hud.object(), "Backdrop");

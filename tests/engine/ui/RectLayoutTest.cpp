@@ -18,7 +18,7 @@ class RectLayoutTest : public testing::UiFixture {
   }
 };
 
-void expectRect(const UiRect& actual, const UiRect& expected, float tolerance = 1e-3f) {
+void expectRect(const LayoutRect& actual, const LayoutRect& expected, float tolerance = 1e-3f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.width, expected.width, tolerance);
@@ -28,52 +28,41 @@ void expectRect(const UiRect& actual, const UiRect& expected, float tolerance = 
 struct LayoutCase {
   const char* what;
   Vec2 anchorMin, anchorMax, pivot, position, size;
-  UiRect expected;  // reference pixels on a 1280 x 720 canvas
+  LayoutRect reference;  // on a 1280 x 720 canvas: reference pixels, origin bottom-left, y up
+  LayoutRect screen;     // on a 1280 x 720 screen: pixels, origin top-left, y down
 };
 
+// clang-format off
 const LayoutCase kHudLayouts[] = {
-    {"centred box",
-     {0.5f, 0.5f},
-     {0.5f, 0.5f},
-     {0.5f, 0.5f},
-     {0, 0},
-     {200, 100},
-     {540, 310, 200, 100}},
-    {"health bar bottom-left", {0, 0}, {0, 0}, {0, 0}, {20, 20}, {300, 40}, {20, 20, 300, 40}},
-    {"pause button top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {96, 96}, {1174, 614, 96, 96}},
-    {"pivot at the centre of a corner box",
-     {1, 1},
-     {1, 1},
-     {0.5f, 0.5f},
-     {-58, -58},
-     {96, 96},
-     {1174, 614, 96, 96}},
-    {"kills top-centre", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {240, 48}, {520, 664, 240, 48}},
-    {"full-screen backdrop inset 20",
-     {0, 0},
-     {1, 1},
-     {0.5f, 0.5f},
-     {0, 0},
-     {-40, -40},
-     {20, 20, 1240, 680}},
-    {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 50}, {0, 670, 1280, 50}},
-    {"stretched and offset", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {10, 5}, {0, 0}, {10, 5, 1280, 360}},
-    {"size shrunk below the span",
-     {0.4f, 0.4f},
-     {0.6f, 0.6f},
-     {0, 0},
-     {0, 0},
-     {-1000, -1000},
-     {512, 288, 0, 0}},
+    // what                            anchorMin   anchorMax   pivot       position    size
+    {"centred box",                    {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0},     {200, 100},
+     {540, 310, 200, 100},  {540, 310, 200, 100}},
+    {"health bar bottom-left",         {0, 0},     {0, 0},     {0, 0},     {20, 20},   {300, 40},
+     {20, 20, 300, 40},     {20, 660, 300, 40}},
+    {"pause button top-right",         {1, 1},     {1, 1},     {1, 1},     {-10, -10}, {96, 96},
+     {1174, 614, 96, 96},   {1174, 10, 96, 96}},
+    {"pivot at the centre of a corner", {1, 1},    {1, 1},     {.5f, .5f}, {-58, -58}, {96, 96},
+     {1174, 614, 96, 96},   {1174, 10, 96, 96}},
+    {"kills top-centre",               {.5f, 1},   {.5f, 1},   {.5f, 1},   {0, -8},    {240, 48},
+     {520, 664, 240, 48},   {520, 8, 240, 48}},
+    {"full-screen backdrop inset 20",  {0, 0},     {1, 1},     {.5f, .5f}, {0, 0},     {-40, -40},
+     {20, 20, 1240, 680},   {20, 20, 1240, 680}},
+    {"top strip",                      {0, 1},     {1, 1},     {.5f, 1},   {0, 0},     {0, 50},
+     {0, 670, 1280, 50},    {0, 0, 1280, 50}},
+    {"stretched and offset",           {0, 0},     {1, .5f},   {.5f, .5f}, {10, 5},    {0, 0},
+     {10, 5, 1280, 360},    {10, 355, 1280, 360}},
+    {"size shrunk below the span",     {.4f, .4f}, {.6f, .6f}, {0, 0},     {0, 0},     {-999, -999},
+     {512, 288, 0, 0},      {512, 432, 0, 0}},
 };
+// clang-format on
 
 TEST_F(RectLayoutTest, AnchorsPivotAndOffsetsPlaceTheRectangleAt1280x720) {
   Canvas& hud = canvas("HUD");
   for (const LayoutCase& c : kHudLayouts) {
     SCOPED_TRACE(c.what);
     RectLayout& l = place(hud.object(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
-    expectRect(l.referenceRect(), c.expected);
-    expectRect(l.screenRect(), c.expected);
+    expectRect(l.referenceRect(), c.reference);
+    expectRect(l.screenRect(), c.screen);
   }
 }
 
@@ -84,8 +73,8 @@ TEST_F(RectLayoutTest, ASixteenByNineScreenScalesTheSameLayout) {
   for (const LayoutCase& c : kHudLayouts) {
     SCOPED_TRACE(c.what);
     RectLayout& l = place(hud.object(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
-    expectRect(l.referenceRect(), c.expected);
-    expectRect(l.screenRect(), c.expected.scaled(1.5f));
+    expectRect(l.referenceRect(), c.reference);
+    expectRect(l.screenRect(), c.screen.scaled(1.5f));
   }
 }
 
@@ -98,9 +87,9 @@ TEST_F(RectLayoutTest, AnotherScreenShapeKeepsEdgesPinnedAndSizesScaled) {
   expectRect(hud.referenceRect(), {0, 0, 1108.5125f, 831.3844f});
 
   RectLayout& pause = place(hud.object(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {96, 96});
-  expectRect(pause.screenRect(), {1024 - 106 * s, 768 - 106 * s, 96 * s, 96 * s});
+  expectRect(pause.screenRect(), {1024 - 106 * s, 10 * s, 96 * s, 96 * s});
   RectLayout& health = place(hud.object(), {0, 0}, {0, 0}, {0, 0}, {20, 20}, {300, 40});
-  expectRect(health.screenRect(), {20 * s, 20 * s, 300 * s, 40 * s});
+  expectRect(health.screenRect(), {20 * s, 768 - 60 * s, 300 * s, 40 * s});
   RectLayout& centred =
       place(hud.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100});
   expectRect(centred.screenRect(), {512 - 100 * s, 384 - 50 * s, 200 * s, 100 * s});
@@ -133,17 +122,18 @@ TEST_F(RectLayoutTest, ScreenPixelPlacementFromTheEdgesOnAConstantPixelCanvas) {
   RectLayout& banner = box(overlay.object(), "bannerImg", {}, {});
   banner.pinToEdge(RectLayout::Edge::Left, 0, 1920);
   banner.pinToEdge(RectLayout::Edge::Bottom, 0, 50);
-  expectRect(banner.screenRect(), {0, 0, 1920, 50});
+  expectRect(banner.screenRect(), {0, 1030, 1920, 50});
   banner.pinToEdge(RectLayout::Edge::Top, 0, 32);
-  expectRect(banner.screenRect(), {0, 1048, 1920, 32});
+  expectRect(banner.screenRect(), {0, 0, 1920, 32});
 
   RectLayout& close = box(overlay.object(), "adsCloseBtn", {}, {});
   close.pivot = {0.25f, 0.75f};  // the edge helpers place the rectangle whatever the pivot
   close.pinToEdge(RectLayout::Edge::Left, 1920 - 100, 50);
   close.pinToEdge(RectLayout::Edge::Bottom, 1080 - 100, 50);
-  expectRect(close.screenRect(), {1820, 980, 50, 50});
+  expectRect(close.referenceRect(), {1820, 980, 50, 50});
+  expectRect(close.screenRect(), {1820, 50, 50, 50});  // 50 in from the right and top edges
   close.pinToEdge(RectLayout::Edge::Right, 50, 50);
-  expectRect(close.screenRect(), {1820, 980, 50, 50});
+  expectRect(close.screenRect(), {1820, 50, 50, 50});
 }
 
 TEST_F(RectLayoutTest, ObjectsWithoutALayoutTakeTheirParentsWholeRectangle) {
@@ -157,7 +147,7 @@ TEST_F(RectLayoutTest, ObjectsWithoutALayoutTakeTheirParentsWholeRectangle) {
   // Off any canvas there is nothing to lay out against.
   SceneObject& loose = world.createObject("Loose");
   EXPECT_FALSE(UiPlacement::of(loose).has_value());
-  EXPECT_EQ(loose.addComponent<RectLayout>()->referenceRect(), UiRect{});
+  EXPECT_EQ(loose.addComponent<RectLayout>()->referenceRect(), LayoutRect{});
 }
 
 TEST_F(RectLayoutTest, NodeScaleGrowsARectangleAndItsChildrenAboutItsPivot) {
@@ -177,7 +167,7 @@ TEST_F(RectLayoutTest, AnEmptyScreenYieldsFiniteRectangles) {
   screen(0, 0);  // a minimised window
   Canvas& hud = canvas("HUD");
   RectLayout& l = place(hud.object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40});
-  UiRect r = l.screenRect();
+  LayoutRect r = l.screenRect();
   EXPECT_TRUE(std::isfinite(hud.scaleFactor()) && hud.scaleFactor() > 0);
   EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.width));
   EXPECT_GE(r.width, 0);

@@ -119,7 +119,7 @@ TEST_F(SliderTest, UserCannotMoveASliderAPlayerCouldNotUse) {
 TEST_F(SliderTest, DraggingAlongTheSliderFollowsThePointerAndMovesTheFill) {
   Canvas& hud = canvas("HUD");
   RectLayout& area = box(hud.object(), "Volume", {}, {400, 40});  // x 440..840 at 1280 x 720
-  area.object().addComponent<Image>();
+  area.object().addComponent<UiImage>();
   Slider* s = area.object().addComponent<Slider>();
   s->setMaxValue(100);
   s->fill = fullImage(area.object(), "Fill").object().getComponent<RectLayout>();

@@ -37,12 +37,12 @@ TEST_F(UiFieldsTest, SceneFileNamesReachTheUiAndKeepTheirLimits) {
       {"Text", "fontSize", Value(0), Value(1)},
       {"Text", "alignment", Value("Center"), Value(int(Text::Alignment::Center))},
       {"Text", "color", Value(Color{0, 0, 0, 1}), Value(Color{0, 0, 0, 1})},
-      {"Image", "fillAmount", Value(1.5), Value(1.0)},
-      {"Image", "fillAmount", Value(-0.25), Value(0.0)},
-      {"Image", "fillAmount", Value(0.4), Value(double(0.4f))},
-      {"Image", "sprite", Value("Sprites/Health"), Value("Sprites/Health")},
-      {"Image", "fillMethod", Value("Radial"), Value(int(Image::FillMethod::Radial))},
-      {"Image", "catchesPointer", Value(false), Value(false)},
+      {"UiImage", "fillAmount", Value(1.5), Value(1.0)},
+      {"UiImage", "fillAmount", Value(-0.25), Value(0.0)},
+      {"UiImage", "fillAmount", Value(0.4), Value(double(0.4f))},
+      {"UiImage", "sprite", Value("Sprites/Health"), Value("Sprites/Health")},
+      {"UiImage", "fillMethod", Value("Radial"), Value(int(UiImage::FillMethod::Radial))},
+      {"UiImage", "catchesPointer", Value(false), Value(false)},
       {"RawImage", "texture", Value("Textures/Flag"), Value("Textures/Flag")},
       {"CanvasGroup", "alpha", Value(0.5), Value(0.5)},
       {"CanvasGroup", "alpha", Value(3.0), Value(1.0)},
@@ -74,7 +74,7 @@ TEST_F(UiFieldsTest, SceneFileNamesReachTheUiAndKeepTheirLimits) {
 TEST_F(UiFieldsTest, ATargetGraphicIsWiredAsAComponentReference) {
   SceneObject& hud = canvas("HUD").object();
   SceneObject& fire = world.createObject("Fire", &hud);
-  Image* image = fire.addComponent<Image>();
+  UiImage* image = fire.addComponent<UiImage>();
   Button* button = fire.addComponent<Button>();
   const FieldInfo* field = button->typeInfo().field("tintTarget");
   ASSERT_NE(field, nullptr);

@@ -7,10 +7,10 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiImage.h"
 #include "support/EngineFixture.h"
 
 namespace outpost::testing {
@@ -36,24 +36,25 @@ class UiFixture : public EngineFixture {
     return *l;
   }
   // An image filling the whole parent.
-  Image& fullImage(SceneObject& parent, const std::string& name) {
+  UiImage& fullImage(SceneObject& parent, const std::string& name) {
     RectLayout& l = box(parent, name, {}, {});
     l.stretchToParent();
-    return *l.object().addComponent<Image>();
+    return *l.object().addComponent<UiImage>();
   }
   // A 200 x 100 button at the parent's centre, its image the tint target, counting clicks.
   Button& button(SceneObject& parent, const std::string& name, int* clicks = nullptr,
                  Vec2 position = {}) {
     RectLayout& l = box(parent, name, position, {200, 100});
-    Image* image = l.object().addComponent<Image>();
+    UiImage* image = l.object().addComponent<UiImage>();
     Button* b = l.object().addComponent<Button>();
     b->tintTarget = image;
     if (clicks) b->onClick.add([clicks] { ++*clicks; });
     return *b;
   }
-  // The reference point at the centre of an object's rectangle.
+  // The centre of an object's rectangle on the screen, which on the default 1280 x 720 screen is
+  // also the console point to tap.
   Vec2 centreOf(const SceneObject& o) {
-    return o.getComponent<RectLayout>()->referenceRect().center();
+    return o.getComponent<RectLayout>()->screenRect().center();
   }
   SceneObject* hitAt(Vec2 screenPoint) {
     auto hit = events().hitTest(screenPoint);

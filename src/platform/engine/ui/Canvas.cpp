@@ -47,15 +47,16 @@ float Canvas::scaleFactor() const {
   return scaleFor(referenceResolution, screenSize(), match_);
 }
 
-UiRect Canvas::referenceRect() const {
+LayoutRect Canvas::referenceRect() const {
   Vec2 screen = screenSize();
   float scale = scaleFactor();
   return {0, 0, screen.x / scale, screen.y / scale};
 }
 
-UiRect Canvas::screenRect() const {
-  Vec2 screen = screenSize();
-  return {0, 0, screen.x, screen.y};
+LayoutRect Canvas::toScreen(const LayoutRect& reference) const {
+  LayoutRect r = reference.scaled(scaleFactor());
+  r.y = screenSize().y - r.yMax();
+  return r;
 }
 
 Canvas* Canvas::of(const SceneObject& object) {

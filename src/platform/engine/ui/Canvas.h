@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine/core/Component.h"
-#include "platform/engine/ui/UiRect.h"
+#include "platform/engine/ui/LayoutRect.h"
 
 namespace outpost {
 
@@ -28,10 +28,11 @@ class Canvas : public Component {
 
   // Screen pixels per reference pixel.
   float scaleFactor() const;
-  // The canvas in reference pixels: the screen's size divided by the scale factor, so anchors
-  // reach the screen's edges on any screen shape.
-  UiRect referenceRect() const;
-  UiRect screenRect() const;
+  // The canvas in reference pixels (origin bottom-left, y up): the screen's size divided by the
+  // scale factor, so anchors reach the screen's edges on any screen shape.
+  LayoutRect referenceRect() const;
+  // A rectangle on this canvas as it lies on the screen (pixels, origin top-left, y down).
+  LayoutRect toScreen(const LayoutRect& reference) const;
 
   // The canvas that lays out and orders `object`: the outermost enabled canvas among the object
   // and its ancestors. Canvases nested in another act as plain containers. Null if none.

@@ -17,9 +17,6 @@ namespace outpost {
 
 namespace {
 
-// The console's taps use their own pointer so that they never end a press the mouse holds.
-constexpr int kConsolePointer = -1;
-
 std::string quoted(const SceneObject& o) {
   return "'" + o.path() + "'";
 }
@@ -55,11 +52,11 @@ Control* usableSelectable(const SceneObject& o) {
   return nullptr;
 }
 
-std::optional<UiRect> screenRectOf(const SceneObject& o) {
+std::optional<LayoutRect> screenRectOf(const SceneObject& o) {
   const Canvas* canvas = Canvas::of(o);
   auto place = UiPlacement::of(o);
   if (!canvas || !place) return std::nullopt;
-  return place->referenceRect().scaled(canvas->scaleFactor());
+  return canvas->toScreen(place->referenceRect());
 }
 
 }  // namespace
@@ -78,16 +75,16 @@ std::optional<UiDrawItem> EventSystem::hitTest(Vec2 screenPoint) const {
   return std::nullopt;
 }
 
-Vec2 EventSystem::referenceToScreen(Vec2 referencePoint) const {
+Vec2 EventSystem::consoleToScreen(Vec2 consolePoint) const {
   const SystemServices& s = world_->services();
   float scale =
       Canvas::scaleFor(kConsoleReference, {float(s.screenWidth), float(s.screenHeight)}, 0.5f);
-  return referencePoint * scale;
+  return consolePoint * scale;
 }
 
 // ---------------------------------------------------------------- pointer
 
-void EventSystem::pointerDown(Vec2 screenPoint, int pointerId) {
+void EventSystem::pointerDown(Vec2 screenPoint, PointerId pointerId) {
   if (auto it = presses_.find(pointerId); it != presses_.end()) {
     Press old = it->second;
     presses_.erase(it);
@@ -114,13 +111,13 @@ void EventSystem::pointerDown(Vec2 screenPoint, int pointerId) {
   if (slider && press.dragging) dragSlider(*slider, screenPoint);
 }
 
-void EventSystem::pointerMove(Vec2 screenPoint, int pointerId) {
+void EventSystem::pointerMove(Vec2 screenPoint, PointerId pointerId) {
   auto it = presses_.find(pointerId);
   if (it == presses_.end()) return;
   if (Slider* slider = it->second.dragging.get()) dragSlider(*slider, screenPoint);
 }
 
-UiOutcome EventSystem::pointerUp(Vec2 screenPoint, int pointerId) {
+UiOutcome EventSystem::pointerUp(Vec2 screenPoint, PointerId pointerId) {
   auto it = presses_.find(pointerId);
   if (it == presses_.end()) return UiOutcome::refused("the pointer was not pressed on the UI");
   Press press = it->second;
@@ -150,7 +147,7 @@ void EventSystem::dragSlider(Slider& slider, Vec2 screenPoint) {
 }
 
 UiOutcome EventSystem::clickTarget(SceneObject& target, SceneObject* hit, Vec2 screenPoint,
-                                   int pointerId) {
+                                   PointerId pointerId) {
   // Listeners may remove components or objects; hold them by reference, not by address.
   std::vector<Ref<Button>> buttons;
   for (Button* b : target.getComponents<Button>()) buttons.emplace_back(b);
@@ -210,16 +207,17 @@ UiOutcome EventSystem::click(SceneObject& object) {
   Control* usable = usableSelectable(*target);
   selected_ = usable ? Ref<SceneObject>(target) : Ref<SceneObject>();
   auto rect = screenRectOf(*target);
-  return clickTarget(*target, &object, rect ? rect->center() : Vec2{}, kConsolePointer);
+  return clickTarget(*target, &object, rect ? rect->center() : Vec2{},
+                     EventSystem::kConsolePointer);
 }
 
-UiOutcome EventSystem::tap(Vec2 referencePoint) {
-  Vec2 p = referenceToScreen(referencePoint);
+UiOutcome EventSystem::tap(Vec2 consolePoint) {
+  Vec2 p = consoleToScreen(consolePoint);
   if (!hitTest(p))
     return UiOutcome::refused(
-        fmt::format("nothing on the UI at ({}, {})", referencePoint.x, referencePoint.y));
-  pointerDown(p, kConsolePointer);
-  return pointerUp(p, kConsolePointer);
+        fmt::format("nothing on the UI at ({}, {})", consolePoint.x, consolePoint.y));
+  pointerDown(p, EventSystem::kConsolePointer);
+  return pointerUp(p, EventSystem::kConsolePointer);
 }
 
 UiOutcome EventSystem::setSlider(SceneObject& object, float value) {

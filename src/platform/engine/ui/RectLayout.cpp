@@ -20,19 +20,19 @@ namespace {
 struct AnchorSpan {
   Vec2 min, max;
 };
-AnchorSpan spanIn(const RectLayout& l, const UiRect& parent) {
+AnchorSpan spanIn(const RectLayout& l, const LayoutRect& parent) {
   return {{parent.x + parent.width * l.anchorMin.x, parent.y + parent.height * l.anchorMin.y},
           {parent.x + parent.width * l.anchorMax.x, parent.y + parent.height * l.anchorMax.y}};
 }
 }  // namespace
 
-Vec2 RectLayout::pivotIn(const UiRect& parent) const {
+Vec2 RectLayout::pivotIn(const LayoutRect& parent) const {
   AnchorSpan a = spanIn(*this, parent);
   return {a.min.x + (a.max.x - a.min.x) * pivot.x + anchoredPosition.x,
           a.min.y + (a.max.y - a.min.y) * pivot.y + anchoredPosition.y};
 }
 
-UiRect RectLayout::rectIn(const UiRect& parent) const {
+LayoutRect RectLayout::rectIn(const LayoutRect& parent) const {
   AnchorSpan a = spanIn(*this, parent);
   // A size delta that overshrinks the span leaves an empty rectangle, not a negative one.
   float w = std::max(0.0f, a.max.x - a.min.x + sizeDelta.x);
@@ -41,14 +41,14 @@ UiRect RectLayout::rectIn(const UiRect& parent) const {
   return {p.x - w * pivot.x, p.y - h * pivot.y, w, h};
 }
 
-UiRect RectLayout::referenceRect() const {
+LayoutRect RectLayout::referenceRect() const {
   auto p = UiPlacement::of(object());
-  return p ? p->referenceRect() : UiRect{};
+  return p ? p->referenceRect() : LayoutRect{};
 }
 
-UiRect RectLayout::screenRect() const {
+LayoutRect RectLayout::screenRect() const {
   const Canvas* canvas = Canvas::of(object());
-  return canvas ? referenceRect().scaled(canvas->scaleFactor()) : UiRect{};
+  return canvas ? canvas->toScreen(referenceRect()) : LayoutRect{};
 }
 
 void RectLayout::pinToEdge(Edge edge, float inset, float size) {

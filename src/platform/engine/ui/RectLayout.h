@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine/core/Component.h"
-#include "platform/engine/ui/UiRect.h"
+#include "platform/engine/ui/LayoutRect.h"
 
 namespace outpost {
 
@@ -20,11 +20,12 @@ class RectLayout : public Component {
   Vec2 sizeDelta{100, 100};  // reference pixels added to the span between the anchors
 
   // The rectangle, and its pivot point, inside a parent rectangle (both in reference pixels).
-  UiRect rectIn(const UiRect& parent) const;
-  Vec2 pivotIn(const UiRect& parent) const;
-  // On the canvas, in reference and in screen pixels; empty when the object is on no canvas.
-  UiRect referenceRect() const;
-  UiRect screenRect() const;
+  LayoutRect rectIn(const LayoutRect& parent) const;
+  Vec2 pivotIn(const LayoutRect& parent) const;
+  // On the canvas (reference pixels, origin bottom-left, y up) and on the screen (pixels, origin
+  // top-left, y down); empty when the object is on no canvas.
+  LayoutRect referenceRect() const;
+  LayoutRect screenRect() const;
 
   // Pins the rectangle `inset` reference pixels in from one parent edge with `size` across it;
   // the other axis is left alone.

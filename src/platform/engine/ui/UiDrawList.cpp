@@ -16,19 +16,18 @@ struct Walk {
   std::vector<UiDrawItem>& items;
   std::vector<const Control*>& selectables;
   Canvas& canvas;
-  float scale;
 
   void visit(const SceneObject& o, const UiPlacement& place, const CanvasGroup::Effect& outer) {
     if (!o.activeSelf() || o.isDestroying()) return;
     CanvasGroup::Effect groups = CanvasGroup::applyOwn(o, outer);
-    UiRect rect = place.referenceRect();
+    LayoutRect rect = place.referenceRect();
     for (UiGraphic* g : o.getComponents<UiGraphic>()) {
       if (!g->isActiveAndEnabled()) continue;
       UiDrawItem item;
       item.graphic = Ref<UiGraphic>(g);
       item.canvas = Ref<Canvas>(&canvas);
       item.referenceRect = rect;
-      item.screenRect = rect.scaled(scale);
+      item.screenRect = canvas.toScreen(rect);
       item.alpha = groups.alpha;
       item.interactable = groups.interactable;
       item.hittable =
@@ -58,7 +57,7 @@ std::vector<UiDrawItem> UiDrawList::build(const World& world) {
   std::vector<UiDrawItem> items;
   std::vector<const Control*> selectables;
   for (Canvas* canvas : rootCanvases(world)) {
-    Walk walk{items, selectables, *canvas, canvas->scaleFactor()};
+    Walk walk{items, selectables, *canvas};
     const SceneObject& root = canvas->object();
     CanvasGroup::Effect above;
     if (root.parent()) above = CanvasGroup::effectOn(*root.parent());

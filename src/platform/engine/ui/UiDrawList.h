@@ -7,8 +7,8 @@
 
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/LayoutRect.h"
 #include "platform/engine/ui/UiGraphic.h"
-#include "platform/engine/ui/UiRect.h"
 
 namespace outpost {
 
@@ -17,8 +17,8 @@ class World;
 struct UiDrawItem {
   Ref<UiGraphic> graphic;
   Ref<Canvas> canvas;        // the root canvas it is drawn on
-  UiRect referenceRect;      // reference pixels on the canvas
-  UiRect screenRect;         // screen pixels, origin bottom-left, y up
+  LayoutRect referenceRect;  // reference pixels on the canvas, origin bottom-left, y up
+  LayoutRect screenRect;     // screen pixels, origin top-left, y down, as drawn
   float alpha = 1;           // the groups' alpha, 0..1; multiply into colour and tint alpha
   Color tint{1, 1, 1, 1};    // a button's or slider's state tint when this is its tint target
   bool interactable = true;  // the groups allow interaction here

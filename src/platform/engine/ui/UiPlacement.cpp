@@ -41,7 +41,7 @@ std::optional<UiPlacement> UiPlacement::of(const SceneObject& object) {
   return p;
 }
 
-UiRect UiPlacement::referenceRect() const {
+LayoutRect UiPlacement::referenceRect() const {
   // A negative scale mirrors the rectangle; its corners swap but it stays a rectangle.
   float x0 = origin.x + scale.x * local.x, x1 = origin.x + scale.x * local.xMax();
   float y0 = origin.y + scale.y * local.y, y1 = origin.y + scale.y * local.yMax();

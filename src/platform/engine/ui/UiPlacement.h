@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/engine/core/Math.h"
-#include "platform/engine/ui/UiRect.h"
+#include "platform/engine/ui/LayoutRect.h"
 
 namespace outpost {
 
@@ -12,7 +12,7 @@ class Canvas;
 class SceneObject;
 
 struct UiPlacement {
-  UiRect local;       // the object's rectangle in its own frame, reference pixels
+  LayoutRect local;   // the object's rectangle in its own frame, reference pixels
   Vec2 origin{0, 0};  // where the frame's (0, 0) lies on the canvas, reference pixels
   Vec2 scale{1, 1};   // canvas pixels per frame pixel: the node scales down the chain
 
@@ -25,7 +25,7 @@ struct UiPlacement {
   static std::optional<UiPlacement> of(const SceneObject& object);
 
   // The rectangle on the canvas, in reference pixels.
-  UiRect referenceRect() const;
+  LayoutRect referenceRect() const;
 };
 
 }  // namespace outpost

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "platform/engine/ui/LayoutRect.h"
 #include "platform/engine/ui/UiGraphic.h"
-#include "platform/engine/ui/UiRect.h"
 
 namespace outpost {
 
-class Image : public UiGraphic {
+class UiImage : public UiGraphic {
  public:
   enum class FillMethod {
     Horizontal,  // fills from the left (start 0) or the right (start 1)
@@ -28,9 +28,9 @@ class Image : public UiGraphic {
 
   // The part of `full` to draw for a horizontal or vertical fill; `full` for a radial one,
   // which the renderer cuts as a wedge of fillAmount x 360 degrees.
-  UiRect filledRect(const UiRect& full) const;
+  LayoutRect filledRect(const LayoutRect& full) const;
 
-  static void describe(TypeBuilder<Image>& type);
+  static void describe(TypeBuilder<UiImage>& type);
 
  private:
   float fillAmount_ = 1;
