@@ -22,7 +22,7 @@ class TouchControlsTest : public ::testing::Test {
   void settle() { input_.endFrame(); }
   // Reference pixels to the window pixels of a 2560x1440 window (twice the layout).
   static Vec2 at(float x, float y) { return {x * 2, y * 2}; }
-  static Vec2 centreOf(const UiRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+  static Vec2 centreOf(const PixelRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
   void SetUp() override { controls_.setScreenSize(2560, 1440); }
   EngineInput input_;
@@ -55,7 +55,7 @@ TEST_F(TouchControlsTest, ButtonsAreBigEnoughForAThumbAndDoNotOverlap) {
     EXPECT_LE(all[i].rect.right(), TouchControls::kReference.x) << all[i].label;
     EXPECT_LE(all[i].rect.bottom(), TouchControls::kReference.y) << all[i].label;
     for (std::size_t j = i + 1; j < all.size(); ++j) {
-      const UiRect &a = all[i].rect, &b = all[j].rect;
+      const PixelRect &a = all[i].rect, &b = all[j].rect;
       const bool apart =
           a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
       EXPECT_TRUE(apart) << all[i].label << " and " << all[j].label;

@@ -11,7 +11,7 @@
 namespace outpost {
 
 namespace {
-bool inside(const UiRect& r, Vec2 p) {
+bool inside(const PixelRect& r, Vec2 p) {
   return p.x >= r.x && p.y >= r.y && p.x < r.right() && p.y < r.bottom();
 }
 float fit(Vec2 size) {

@@ -19,7 +19,7 @@ class EngineInput;
 struct TouchButton {
   Action action;
   std::string_view label;
-  UiRect rect;  ///< Reference pixels of the 1280x720 layout.
+  PixelRect rect;  ///< Reference pixels of the 1280x720 layout.
 };
 
 class TouchControls : public WorldSystem {

@@ -14,7 +14,7 @@ using namespace outpost::testing;
 
 namespace {
 
-int countNear(const Image& image, const UiRect& area, Color colour, int tolerance) {
+int countNear(const Image& image, const PixelRect& area, Color colour, int tolerance) {
   int count = 0;
   for (int y = int(area.y); y < int(area.bottom()); ++y)
     for (int x = int(area.x); x < int(area.right()); ++x)

@@ -18,12 +18,12 @@ Color greyed(Color c) {
   const float grey = (c.r + c.g + c.b) / 3 * 0.6f;
   return {grey, grey, grey, c.a * 0.6f};
 }
-UiRect placed(const UiRect& r, float scale, Vec2 offset) {
+PixelRect placed(const PixelRect& r, float scale, Vec2 offset) {
   return {offset.x + r.x * scale, offset.y + r.y * scale, r.width * scale, r.height * scale};
 }
 }  // namespace
 
-void UiCanvasDraw::rect(const UiRect& r, Color colour, float alpha) {
+void UiCanvasDraw::rect(const PixelRect& r, Color colour, float alpha) {
   Item item;
   item.kind = Item::Kind::Rect;
   item.rect = r;
@@ -32,7 +32,7 @@ void UiCanvasDraw::rect(const UiRect& r, Color colour, float alpha) {
   items.push_back(std::move(item));
 }
 
-void UiCanvasDraw::roundRect(const UiRect& r, Color colour, float radius, float alpha) {
+void UiCanvasDraw::roundRect(const PixelRect& r, Color colour, float radius, float alpha) {
   Item item;
   item.kind = Item::Kind::RoundRect;
   item.rect = r;
@@ -42,7 +42,7 @@ void UiCanvasDraw::roundRect(const UiRect& r, Color colour, float radius, float 
   items.push_back(std::move(item));
 }
 
-void UiCanvasDraw::image(const UiRect& r, const Texture* texture, Color colour, float amount,
+void UiCanvasDraw::image(const PixelRect& r, const Texture* texture, Color colour, float amount,
                          FillSweep sweep, float alpha) {
   Item item;
   item.kind = Item::Kind::Image;
@@ -55,7 +55,7 @@ void UiCanvasDraw::image(const UiRect& r, const Texture* texture, Color colour, 
   items.push_back(std::move(item));
 }
 
-void UiCanvasDraw::text(std::string utf8, const UiRect& r, const TextStyle& style, float alpha) {
+void UiCanvasDraw::text(std::string utf8, const PixelRect& r, const TextStyle& style, float alpha) {
   Item item;
   item.kind = Item::Kind::Text;
   item.rect = r;
@@ -65,7 +65,7 @@ void UiCanvasDraw::text(std::string utf8, const UiRect& r, const TextStyle& styl
   items.push_back(std::move(item));
 }
 
-void UiCanvasDraw::slider(const UiRect& r, float value, Color track, Color fill, Color handle,
+void UiCanvasDraw::slider(const PixelRect& r, float value, Color track, Color fill, Color handle,
                           float alpha) {
   Item item;
   item.kind = Item::Kind::Slider;
@@ -78,7 +78,7 @@ void UiCanvasDraw::slider(const UiRect& r, float value, Color track, Color fill,
   items.push_back(std::move(item));
 }
 
-void UiCanvasDraw::button(const UiRect& r, std::string label, Color colour, ButtonLook look,
+void UiCanvasDraw::button(const PixelRect& r, std::string label, Color colour, ButtonLook look,
                           float alpha) {
   Item item;
   item.kind = Item::Kind::Button;
@@ -97,7 +97,7 @@ float UiCanvasDraw::fitScale(Vec2 reference, int width, int height) {
 
 void UiCanvasDraw::draw(UiRenderer& ui, float scale, Vec2 offset) const {
   for (const Item& item : items) {
-    const UiRect r = placed(item.rect, scale, offset);
+    const PixelRect r = placed(item.rect, scale, offset);
     switch (item.kind) {
       case Item::Kind::Rect:
         ui.fillRect(r, faded(item.colour, item.alpha));
@@ -120,7 +120,7 @@ void UiCanvasDraw::draw(UiRenderer& ui, float scale, Vec2 offset) const {
       }
       case Item::Kind::Slider: {
         const float trackHeight = r.height * 0.35f;
-        const UiRect track{r.x, r.y + (r.height - trackHeight) / 2, r.width, trackHeight};
+        const PixelRect track{r.x, r.y + (r.height - trackHeight) / 2, r.width, trackHeight};
         ui.fillRect(track, faded(item.colour, item.alpha));
         ui.drawFilled(track, nullptr, faded(item.second, item.alpha), FillSweep::FromLeft,
                       item.amount);
@@ -132,7 +132,7 @@ void UiCanvasDraw::draw(UiRenderer& ui, float scale, Vec2 offset) const {
       case Item::Kind::Button: {
         Color face = item.colour;
         Color label{1, 1, 1, 1};
-        UiRect body = r;
+        PixelRect body = r;
         switch (item.look) {
           case ButtonLook::Normal:
             break;
