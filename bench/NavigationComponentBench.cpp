@@ -33,7 +33,7 @@ void buildMap(World& world) {
 }
 
 // Baking the map without the disk cache (so every iteration bakes).
-void BM_BakeMap200mWith50Buildings(benchmark::State& state) {
+void BM_SceneBakeMap200mWith50Buildings(benchmark::State& state) {
   LogSinks::get().setEcho(false);
   World world;
   NavigationSystem& nav = NavigationSystem::install(world, {});
@@ -44,10 +44,10 @@ void BM_BakeMap200mWith50Buildings(benchmark::State& state) {
   }
   state.counters["polys"] = double(nav.mesh() ? nav.mesh()->polyCount() : 0);
 }
-BENCHMARK(BM_BakeMap200mWith50Buildings)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SceneBakeMap200mWith50Buildings)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One frame with N agents heading across the map: the crowd update and the node placement.
-void BM_CrowdFrame(benchmark::State& state) {
+void BM_SceneCrowdFrame(benchmark::State& state) {
   LogSinks::get().setEcho(false);
   World world;
   NavigationSystem& nav = NavigationSystem::install(world, {});
@@ -72,6 +72,6 @@ void BM_CrowdFrame(benchmark::State& state) {
   state.counters["walking"] = walking;
 }
 // 200 frames (5 s of play) keep most agents walking for every measured frame.
-BENCHMARK(BM_CrowdFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SceneCrowdFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -9,23 +9,23 @@
 namespace outpost {
 
 struct AppOptions {
-  bool headless = false;          // no window, no GPU, no sound device; fixed time step
-  std::string script;             // automation console script ("-" = standard input)
-  std::string prefsPath;          // preference database; empty = the user's
-  bool fresh = false;             // start with an empty in-memory preference store
-  std::string language;           // system language the game sees; empty = from the locale
-  std::uint64_t seed = 12345;     // random seed
-  std::string host = "simulated"; // host activity: none | simulated
+  bool headless = false;             // no window, no GPU, no sound device; fixed time step
+  std::string script;                // automation console script ("-" = standard input)
+  std::string prefsPath;             // preference database; empty = the user's
+  bool fresh = false;                // start with an empty in-memory preference store
+  std::string language;              // system language the game sees; empty = from the locale
+  std::uint64_t seed = 12345;        // random seed
+  std::string host = "simulated";    // host activity: none | simulated
   std::string hostAnswers = "auto";  // simulated host: auto | manual
-  double fps = 40;                // fixed frames per second headless
-  std::string screenshot;         // render offscreen and write this PNG
-  int frames = 3;                 // frames to run before the screenshot
-  bool touch = false;             // show the on-screen touch controls
-  std::string autoplay;           // "mission N" | "survival": run the bot
-  int runs = 1;                   // autoplay runs
-  int scene = 0;                  // first scene to load
-  bool vsync = true;              // windowed: wait for the display
-  bool fullscreen = false;        // windowed: start fullscreen
+  double fps = 40;                   // fixed frames per second headless
+  std::string screenshot;            // render offscreen and write this PNG
+  int frames = 3;                    // frames to run before the screenshot
+  bool touch = false;                // show the on-screen touch controls
+  std::string autoplay;              // "mission N" | "survival": run the bot
+  int runs = 1;                      // autoplay runs
+  int scene = 0;                     // first scene to load
+  bool vsync = true;                 // windowed: wait for the display
+  bool fullscreen = false;           // windowed: start fullscreen
 
   // Parses argv; on --help or a bad option prints and returns the exit code to end with.
   static std::optional<int> parse(int argc, char** argv, AppOptions& out);

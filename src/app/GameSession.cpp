@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/OffscreenScreenshot.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/SavedBindings.h"
 
 namespace outpost {
 
@@ -35,7 +38,7 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   world_->setPreferences(prefs_.get());
   world_->random().seed(options_.seed);
   world_->services().language = systemLanguage(options_);
-  InputSystem::install(*world_);
+  InputSystem::install(*world_).setBindings(SavedBindings::load(*prefs_));
 }
 
 GameSession::~GameSession() {
@@ -53,6 +56,9 @@ int GameSession::run(const AppOptions& options) {
   }
   GameSession session(o);
   World& world = session.world();
+  if (!o.screenshot.empty())
+    return OffscreenScreenshot::run(
+        world, {.path = o.screenshot, .frames = std::max(1, o.frames), .touchControls = o.touch});
   // Until the windowed runtime and the bot are wired in, a headless run shows the engine ticking.
   world.stepFrames(int(o.fps), session.fixedDelta());
   log::info("Ran " + std::to_string(world.time().frame) + " frames headless.");

@@ -99,7 +99,7 @@ TEST_F(RendererTest, TestSceneShowsSkyGroundALitBoxAndChineseAndEnglishText) {
   renderer_->endFrame();
 
   const std::string text = "任务 Mission 1";
-  const UiRect textBox{10, 8, 300, 30};
+  const PixelRect textBox{10, 8, 300, 30};
   TextStyle style;
   style.size = 22;
   style.colour = kTextColour;

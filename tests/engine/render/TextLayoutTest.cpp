@@ -17,7 +17,7 @@ class TextLayoutTest : public ::testing::Test {
   void SetUp() override {
     if (!font_) GTEST_SKIP() << "no UI font; install fonts-wqy-microhei";
   }
-  TextBlock lay(std::string_view utf8, TextStyle style, UiRect box) {
+  TextBlock lay(std::string_view utf8, TextStyle style, PixelRect box) {
     text_ = decodeUtf8(utf8);
     return TextLayout::layout(*font_, text_, style, box);
   }
@@ -90,7 +90,7 @@ TEST_F(TextLayoutTest, ClosingPunctuationNeverStartsALine) {
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheRect) {
-  const UiRect box{100, 50, 400, 200};
+  const PixelRect box{100, 50, 400, 200};
   TextStyle style;
   style.size = 30;
   const float width = TextLayout::measure(*font_, "Mission 1", 30).x;

@@ -42,7 +42,7 @@ class UiRendererTest : public OffscreenTest {
     ui_->setFont(font_);
   }
   // Pixels of `colour` inside a rect of the picture.
-  static int count(const Image& image, const UiRect& r, Color colour, int tolerance = 40) {
+  static int count(const Image& image, const PixelRect& r, Color colour, int tolerance = 40) {
     int n = 0;
     for (int y = int(r.y); y < int(r.bottom()); ++y)
       for (int x = int(r.x); x < int(r.right()); ++x)
@@ -125,7 +125,7 @@ TEST_F(UiRendererTest, FillAmountsDrawOnlyThatShareOfTheRect) {
 
 TEST_F(UiRendererTest, RadialFillSweepsPastEveryCornerOfTheRect) {
   const Color bar{1, 1, 1};
-  const UiRect r{40, 40, 160, 80};
+  const PixelRect r{40, 40, 160, 80};
   for (float amount : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f}) {
     glClear(GL_COLOR_BUFFER_BIT);
     ui_->begin(kTestWidth, kTestHeight);
@@ -165,7 +165,7 @@ TEST_F(UiRendererTest, TextIsAlignedInsideItsRect) {
   TextStyle style;
   style.size = 20;
   style.colour = ink;
-  auto inkAt = [&](HorizontalAlign h, VerticalAlign v, const UiRect& part) {
+  auto inkAt = [&](HorizontalAlign h, VerticalAlign v, const PixelRect& part) {
     glClear(GL_COLOR_BUFFER_BIT);
     ui_->begin(kTestWidth, kTestHeight);
     style.align = h;
@@ -174,8 +174,8 @@ TEST_F(UiRendererTest, TextIsAlignedInsideItsRect) {
     ui_->end();
     return count(capture(), part, ink);
   };
-  const UiRect left{0, 0, 100, kTestHeight}, right{220, 0, 100, kTestHeight};
-  const UiRect top{0, 0, kTestWidth, 40}, bottom{0, kTestHeight - 40, kTestWidth, 40};
+  const PixelRect left{0, 0, 100, kTestHeight}, right{220, 0, 100, kTestHeight};
+  const PixelRect top{0, 0, kTestWidth, 40}, bottom{0, kTestHeight - 40, kTestWidth, 40};
   EXPECT_GT(inkAt(HorizontalAlign::Left, VerticalAlign::Top, left), 30);
   EXPECT_EQ(inkAt(HorizontalAlign::Left, VerticalAlign::Top, right), 0);
   EXPECT_GT(inkAt(HorizontalAlign::Right, VerticalAlign::Top, right), 30);

@@ -33,6 +33,21 @@ SceneObject* Scene::findByName(std::string_view name) const {
   return nullptr;
 }
 
+const Value* Scene::setting(std::string_view key) const {
+  const ValueRecord* record = &settings_;
+  const Value* found = nullptr;
+  while (!key.empty()) {
+    if (!record) return nullptr;
+    auto slash = key.find('/');
+    std::string part(key.substr(0, slash));
+    key = slash == std::string_view::npos ? std::string_view{} : key.substr(slash + 1);
+    found = record->find(part);
+    if (!found) return nullptr;
+    record = found->is<ValueRecord>() ? &std::get<ValueRecord>(found->v) : nullptr;
+  }
+  return found;
+}
+
 std::unique_ptr<SceneObject> Scene::detach(SceneObject& root) {
   for (auto it = roots_.begin(); it != roots_.end(); ++it)
     if (it->get() == &root) {

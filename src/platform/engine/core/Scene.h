@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/core/Value.h"
 
 namespace outpost {
 
@@ -31,6 +32,12 @@ class Scene : public Lifetime {
   // The first object with this name anywhere in the scene, or null.
   SceneObject* findByName(std::string_view name) const;
 
+  // The scene file's settings block (navigation bake, fog and the like), as plain JSON values.
+  const ValueRecord& settings() const { return settings_; }
+  void setSettings(ValueRecord settings) { settings_ = std::move(settings); }
+  // The setting at a '/'-separated key such as "navigation/agentRadius", or null.
+  const Value* setting(std::string_view key) const;
+
  private:
   friend class World;
   friend class SceneObject;
@@ -42,6 +49,7 @@ class Scene : public Lifetime {
   int index_;
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  ValueRecord settings_;
 };
 
 }  // namespace outpost

@@ -36,6 +36,8 @@ const char* fieldKindName(FieldKind kind) {
       return "array";
     case FieldKind::Record:
       return "record";
+    case FieldKind::Listeners:
+      return "listeners";
   }
   return "?";
 }
@@ -66,6 +68,9 @@ std::string FieldType::describe() const {
       return record ? record->name : "record";
     case FieldKind::Enum:
       return enumeration ? enumeration->name : "enum";
+    case FieldKind::Listeners:
+      return eventArg == ArgKind::None ? "listeners"
+                                       : std::string("listeners of ") + argKindName(eventArg);
     default:
       return fieldKindName(kind);
   }
@@ -133,15 +138,18 @@ TypeInfo* TypeRegistry::build(std::type_index type) {
 }
 
 const TypeInfo* TypeRegistry::find(const std::string& name) {
+  std::lock_guard lock(mutex_);
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : build(it->second);
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) {
+  std::lock_guard lock(mutex_);
   return build(type);
 }
 
 const RecordInfo* TypeRegistry::findRecord(std::type_index type) {
+  std::lock_guard lock(mutex_);
   if (auto it = builtRecords_.find(type); it != builtRecords_.end()) return it->second.get();
   auto decl = declaredRecords_.find(type);
   if (decl == declaredRecords_.end()) return nullptr;
@@ -154,11 +162,13 @@ const RecordInfo* TypeRegistry::findRecord(std::type_index type) {
 }
 
 const EnumInfo* TypeRegistry::findEnum(std::type_index type) {
+  std::lock_guard lock(mutex_);
   auto it = enums_.find(type);
   return it == enums_.end() ? nullptr : it->second.get();
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() {
+  std::lock_guard lock(mutex_);
   std::vector<const TypeInfo*> out;
   for (auto& [name, type] : byName_)
     if (const TypeInfo* t = build(type)) out.push_back(t);

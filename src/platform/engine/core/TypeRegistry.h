@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -32,9 +33,14 @@ enum class FieldKind {
   NodeRef,
   ComponentRef,
   Array,
-  Record
+  Record,
+  Listeners  // an Event: wired listeners, each a target, a component type, a method, an argument
 };
 const char* fieldKindName(FieldKind kind);
+
+// What a registered method takes, and what an event hands to its listeners.
+enum class ArgKind { None, Bool, Int, Float, Text, Object };
+const char* argKindName(ArgKind kind);
 
 struct RecordInfo;
 struct EnumInfo {
@@ -54,6 +60,7 @@ struct FieldType {
   std::string componentTypeName;             // component references
   // Finds the referenced component on an object (component references only).
   Component* (*pickComponent)(SceneObject&) = nullptr;
+  ArgKind eventArg = ArgKind::None;  // listener lists: the argument the event fires with
   std::string describe() const;
   static FieldType of(FieldKind k) {
     FieldType t;
@@ -76,9 +83,6 @@ struct RecordInfo {
   std::vector<FieldInfo> fields;
   const FieldInfo* field(const std::string& n) const;
 };
-
-enum class ArgKind { None, Bool, Int, Float, Text, Object };
-const char* argKindName(ArgKind kind);
 
 struct MethodInfo {
   std::string name;
@@ -137,6 +141,9 @@ class TypeRegistry {
   };
   TypeInfo* build(std::type_index type);
 
+  // Scene files are read on a worker thread while the game thread looks types up; both may be
+  // the first to build a type. Recursive: building a type looks up its records and bases.
+  std::recursive_mutex mutex_;
   std::map<std::type_index, Declaration> declared_;
   std::map<std::type_index, std::unique_ptr<TypeInfo>> built_;
   std::map<std::string, std::type_index> byName_;
@@ -311,6 +318,7 @@ class RecordBuilder {
 template <class T>
 bool TypeRegistry::declare(const char* name) {
   auto& r = get();
+  std::lock_guard lock(r.mutex_);
   std::type_index type = typeid(T);
   r.declared_.insert_or_assign(type, Declaration{name, type, [](TypeInfo& info) {
                                                    info.create = [] {
@@ -325,6 +333,7 @@ bool TypeRegistry::declare(const char* name) {
 
 template <class T>
 bool TypeRegistry::declareRecord(const char* name) {
+  std::lock_guard lock(get().mutex_);
   get().declaredRecords_.insert_or_assign(std::type_index(typeid(T)),
                                           RecordDeclaration{name, [](RecordInfo& info) {
                                                               RecordBuilder<T> builder(info);
@@ -338,6 +347,7 @@ bool TypeRegistry::declareEnum(const char* name, std::vector<std::pair<std::stri
   auto info = std::make_unique<EnumInfo>();
   info->name = name;
   info->values = std::move(values);
+  std::lock_guard lock(get().mutex_);
   get().enums_.insert_or_assign(std::type_index(typeid(E)), std::move(info));
   return true;
 }

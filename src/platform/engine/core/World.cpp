@@ -617,14 +617,13 @@ void World::applySceneLoad() {
     return;
   PendingLoad p = std::move(*pendingLoad_);
   pendingLoad_.reset();
-  std::shared_ptr<const void> prepared;
   try {
-    prepared = p.prepared.valid() ? p.prepared.get() : sceneSource_->prepare(p.index);
+    std::shared_ptr<const void> prepared =
+        p.prepared.valid() ? p.prepared.get() : sceneSource_->prepare(p.index);
+    swapInScene(p.index, prepared);
   } catch (const std::exception& e) {
     log::error(std::string("scene ") + std::to_string(p.index) + " not loaded: " + e.what());
-    return;
   }
-  swapInScene(p.index, prepared);
 }
 
 void World::loadSceneNow(int index) {
@@ -639,11 +638,11 @@ void World::swapInScene(int index, const std::shared_ptr<const void>& prepared) 
     WakeBatch batch(*this);
     try {
       sceneSource_->build(prepared, *this, *fresh);
-    } catch (const std::exception& e) {
-      log::error(std::string("scene ") + std::to_string(index) + " not loaded: " + e.what());
+    } catch (...) {
+      // The running scene stays; the half-built one goes without ever waking.
       deferredActivations_.clear();
       unloadScene(*fresh);
-      return;
+      throw;
     }
     unloadScene(*active_);
     // Pending calls and waits of the old scene's components are dropped by their tokens.

@@ -127,7 +127,7 @@ int TextLayout::pixelSizeFor(float size) {
 }
 
 TextBlock TextLayout::layout(const Font& font, std::u32string_view text, const TextStyle& style,
-                             const UiRect& box) {
+                             const PixelRect& box) {
   TextBlock block;
   block.pixelSize = pixelSizeFor(style.size);
   if (text.empty()) return block;

@@ -6,8 +6,8 @@
 
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Font.h"
+#include "platform/engine/render/PixelRect.h"
 #include "platform/engine/render/TextStyle.h"
-#include "platform/engine/render/UiRect.h"
 
 namespace outpost {
 
@@ -30,7 +30,7 @@ class TextLayout {
   static int pixelSizeFor(float size);
   // `box` places and aligns the text; with wrap on, its width limits the lines.
   static TextBlock layout(const Font& font, std::u32string_view text, const TextStyle& style,
-                          const UiRect& box);
+                          const PixelRect& box);
   // Size the text needs; wrapWidth > 0 wraps at that width.
   static Vec2 measure(const Font& font, std::string_view utf8, float size, float wrapWidth = 0);
 };

@@ -89,7 +89,7 @@ void UiRenderer::vertex(float x, float y, float u, float v, Color c) {
   vertices_.push_back({x, y, u, v, c});
 }
 
-void UiRenderer::quad(const UiRect& r, UvRect uv, Color c) {
+void UiRenderer::quad(const PixelRect& r, UvRect uv, Color c) {
   const float x0 = r.x, y0 = r.y, x1 = r.right(), y1 = r.bottom();
   vertex(x0, y0, uv.u0, uv.v0, c);
   vertex(x1, y0, uv.u1, uv.v0, c);
@@ -99,31 +99,31 @@ void UiRenderer::quad(const UiRect& r, UvRect uv, Color c) {
   vertex(x0, y1, uv.u0, uv.v1, c);
 }
 
-void UiRenderer::fillRect(const UiRect& rect, Color colour) {
+void UiRenderer::fillRect(const PixelRect& rect, Color colour) {
   if (rect.width <= 0 || rect.height <= 0 || colour.a <= 0) return;
   use(Source::Plain, nullptr);
   quad(rect, {}, colour);
 }
 
-void UiRenderer::drawImage(const UiRect& rect, const Texture& texture, Color tint, UvRect uv) {
+void UiRenderer::drawImage(const PixelRect& rect, const Texture& texture, Color tint, UvRect uv) {
   if (rect.width <= 0 || rect.height <= 0 || tint.a <= 0) return;
   use(Source::Image, &texture);
   quad(rect, uv, tint);
 }
 
-void UiRenderer::drawFilled(const UiRect& rect, const Texture* texture, Color colour,
+void UiRenderer::drawFilled(const PixelRect& rect, const Texture* texture, Color colour,
                             FillSweep sweep, float amount, UvRect uv) {
   if (!(amount > 0) || rect.width <= 0 || rect.height <= 0 || colour.a <= 0) return;
   amount = std::min(amount, 1.0f);
   use(texture ? Source::Image : Source::Plain, texture);
   if (sweep == FillSweep::FromLeft) {
-    UiRect part{rect.x, rect.y, rect.width * amount, rect.height};
+    PixelRect part{rect.x, rect.y, rect.width * amount, rect.height};
     quad(part, {uv.u0, uv.v0, uv.u0 + (uv.u1 - uv.u0) * amount, uv.v1}, colour);
     return;
   }
   if (sweep == FillSweep::FromBottom) {
     const float h = rect.height * amount;
-    UiRect part{rect.x, rect.bottom() - h, rect.width, h};
+    PixelRect part{rect.x, rect.bottom() - h, rect.width, h};
     quad(part, {uv.u0, uv.v1 - (uv.v1 - uv.v0) * amount, uv.u1, uv.v1}, colour);
     return;
   }
@@ -159,7 +159,7 @@ void UiRenderer::drawFilled(const UiRect& rect, const Texture* texture, Color co
   }
 }
 
-void UiRenderer::drawRoundedRect(const UiRect& rect, Color colour, float radius) {
+void UiRenderer::drawRoundedRect(const PixelRect& rect, Color colour, float radius) {
   if (rect.width <= 0 || rect.height <= 0 || colour.a <= 0) return;
   const float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
   if (r < 0.5f) return fillRect(rect, colour);
@@ -185,7 +185,7 @@ void UiRenderer::drawRoundedRect(const UiRect& rect, Color colour, float radius)
   }
 }
 
-void UiRenderer::drawFrame(const UiRect& rect, Color colour, float thickness) {
+void UiRenderer::drawFrame(const PixelRect& rect, Color colour, float thickness) {
   const float t = std::clamp(thickness, 0.0f, std::min(rect.width, rect.height) * 0.5f);
   if (t <= 0) return;
   fillRect({rect.x, rect.y, rect.width, t}, colour);
@@ -194,7 +194,7 @@ void UiRenderer::drawFrame(const UiRect& rect, Color colour, float thickness) {
   fillRect({rect.right() - t, rect.y + t, t, rect.height - 2 * t}, colour);
 }
 
-void UiRenderer::drawText(std::string_view utf8, const UiRect& rect, const TextStyle& style) {
+void UiRenderer::drawText(std::string_view utf8, const PixelRect& rect, const TextStyle& style) {
   if (utf8.empty() || style.colour.a <= 0) return;
   if (!atlas_) {
     if (!warnedNoFont_) log::warning("render: UI text skipped, no font was set");
@@ -219,8 +219,8 @@ void UiRenderer::drawText(std::string_view utf8, const UiRect& rect, const TextS
   for (const PlacedGlyph& g : block.glyphs) {
     const AtlasGlyph* a = atlas_->find(g.glyph, block.pixelSize);
     if (!a || a->width == 0 || a->height == 0) continue;
-    const UiRect where{std::round(g.penX) + float(a->left), g.baseline + float(a->top),
-                       float(a->width), float(a->height)};
+    const PixelRect where{std::round(g.penX) + float(a->left), g.baseline + float(a->top),
+                          float(a->width), float(a->height)};
     const UvRect uv{float(a->x) * sx, float(a->y) * sy, float(a->x + a->width) * sx,
                     float(a->y + a->height) * sy};
     quad(where, uv, style.colour);

@@ -9,10 +9,10 @@
 #include "platform/engine/render/GlObject.h"
 #include "platform/engine/render/GlslDialect.h"
 #include "platform/engine/render/GlyphAtlas.h"
+#include "platform/engine/render/PixelRect.h"
 #include "platform/engine/render/ShaderProgram.h"
 #include "platform/engine/render/TextStyle.h"
 #include "platform/engine/render/Texture.h"
-#include "platform/engine/render/UiRect.h"
 
 namespace outpost {
 
@@ -37,17 +37,17 @@ class UiRenderer {
 
   // Everything between begin and end is drawn in call order, later on top.
   void begin(int framebufferWidth, int framebufferHeight);
-  void fillRect(const UiRect& rect, Color colour);
+  void fillRect(const PixelRect& rect, Color colour);
   // Texture must live until end(). Render-target pictures are bottom-up: pass {0, 1, 1, 0}.
-  void drawImage(const UiRect& rect, const Texture& texture, Color tint = {}, UvRect uv = {});
+  void drawImage(const PixelRect& rect, const Texture& texture, Color tint = {}, UvRect uv = {});
   // Only `amount` (0..1) of the rect is drawn, as health bars and timers do. Null texture draws
   // plain colour.
-  void drawFilled(const UiRect& rect, const Texture* texture, Color colour, FillSweep sweep,
+  void drawFilled(const PixelRect& rect, const Texture* texture, Color colour, FillSweep sweep,
                   float amount, UvRect uv = {});
-  void drawRoundedRect(const UiRect& rect, Color colour, float radius);
+  void drawRoundedRect(const PixelRect& rect, Color colour, float radius);
   // An outline drawn inside the rect's edge.
-  void drawFrame(const UiRect& rect, Color colour, float thickness);
-  void drawText(std::string_view utf8, const UiRect& rect, const TextStyle& style);
+  void drawFrame(const PixelRect& rect, Color colour, float thickness);
+  void drawText(std::string_view utf8, const PixelRect& rect, const TextStyle& style);
   // Width and height the text would take; zero without a font.
   Vec2 measureText(std::string_view utf8, float size, float wrapWidth = 0) const;
   void end();
@@ -63,7 +63,7 @@ class UiRenderer {
 
   void use(Source source, const Texture* texture);
   void vertex(float x, float y, float u, float v, Color c);
-  void quad(const UiRect& r, UvRect uv, Color c);
+  void quad(const PixelRect& r, UvRect uv, Color c);
   void flush();
 
   ShaderProgram shader_;

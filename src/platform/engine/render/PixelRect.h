@@ -3,12 +3,12 @@
 
 namespace outpost {
 
-struct UiRect {
+struct PixelRect {
   float x = 0, y = 0;
   float width = 0, height = 0;
   float right() const { return x + width; }
   float bottom() const { return y + height; }
-  bool operator==(const UiRect&) const = default;
+  bool operator==(const PixelRect&) const = default;
 };
 
 // Part of a texture, in 0..1 with v = 0 at the top row of the picture.

@@ -1,0 +1,91 @@
+#include "app/SdlInputFeed.h"
+
+#include "app/SdlKeyMap.h"
+
+#include <vector>
+
+#include "platform/engine/input/EngineInput.h"
+
+namespace outpost {
+
+void SdlInputFeed::setWindowSize(int width, int height) {
+  windowSize_ = {float(width > 0 ? width : 1), float(height > 0 ? height : 1)};
+}
+
+bool SdlInputFeed::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const auto key = SdlKeyMap::fromScancode(e.key.keysym.scancode);
+      if (!key) return false;
+      if (e.type == SDL_KEYDOWN)
+        input_.pressKey(*key);
+      else
+        input_.releaseKey(*key);
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touch screens also send made-up mouse events; the finger events already cover them.
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      const auto key = SdlKeyMap::fromMouseButton(e.button.button);
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (key) {
+        if (down)
+          input_.pressKey(*key);
+        else
+          input_.releaseKey(*key);
+      }
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        input_.setPointerPosition({float(e.button.x), float(e.button.y)});
+        if (down)
+          input_.pressPointer();
+        else
+          input_.releasePointer();
+      }
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (mouseLook_) {
+        // Screen y grows downwards; looking up is +.
+        input_.addAxisDelta("Mouse X", float(e.motion.xrel) * lookSensitivity);
+        input_.addAxisDelta("Mouse Y", -float(e.motion.yrel) * lookSensitivity);
+      } else {
+        input_.setPointerPosition({float(e.motion.x), float(e.motion.y)});
+      }
+      return true;
+    case SDL_MOUSEWHEEL: {
+      float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      input_.scrollWheel(steps);
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Vec2 at{e.tfinger.x * windowSize_.x, e.tfinger.y * windowSize_.y};
+      const auto id = std::int64_t(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        input_.beginTouch(id, at);
+        fingers_.push_back(id);
+      } else if (e.type == SDL_FINGERMOTION) {
+        input_.moveTouch(id, at);
+      } else {
+        input_.endTouch(id, at);
+        std::erase(fingers_, id);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void SdlInputFeed::focusLost() {
+  input_.releaseAll();
+  for (std::int64_t id : fingers_) input_.cancelTouch(id);
+  fingers_.clear();
+}
+
+}  // namespace outpost

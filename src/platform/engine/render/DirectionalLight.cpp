@@ -1,0 +1,17 @@
+#include "platform/engine/render/DirectionalLight.h"
+
+namespace outpost {
+
+void DirectionalLight::describe(TypeBuilder<DirectionalLight>& t) {
+  t.field("colour", &DirectionalLight::colour)
+      .field("intensity", &DirectionalLight::intensity)
+      .field("ambientColour", &DirectionalLight::ambientColour)
+      .field("fog", &DirectionalLight::fog)
+      .field("fogColour", &DirectionalLight::fogColour)
+      .field("fogStart", &DirectionalLight::fogStart)
+      .field("fogEnd", &DirectionalLight::fogEnd);
+}
+
+OUTPOST_COMPONENT(DirectionalLight);
+
+}  // namespace outpost

@@ -1,0 +1,421 @@
+#include "platform/engine/scene/SceneFileParser.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <unordered_map>
+
+#include "platform/engine/scene/JsonPointer.h"
+#include "platform/engine/scene/SceneFileError.h"
+#include "platform/engine/scene/TemplateLibrary.h"
+#include "platform/engine/scene/ValueJson.h"
+
+namespace outpost {
+
+namespace {
+
+const char* jsonKind(const Value& j) {
+  if (j.isNull()) return "null";
+  if (j.is<bool>()) return "a boolean";
+  if (j.is<std::int64_t>() || j.is<double>()) return "a number";
+  if (j.is<std::string>()) return "a string";
+  if (j.is<ValueArray>()) return "an array";
+  return "an object";
+}
+
+std::string list(std::initializer_list<const char*> names) {
+  std::string out;
+  for (const char* n : names) out += std::string(out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+class Parser {
+ public:
+  Parser(std::string fileName, std::string text, const SceneFileParser::TemplateLookup& templates,
+         std::vector<std::string> chain)
+      : source_(std::make_shared<SceneDescription::Source>(
+            SceneDescription::Source{std::move(fileName), std::move(text)})),
+        templates_(templates),
+        chain_(std::move(chain)) {
+    d_.source = source_;
+  }
+
+  SceneDescription scene() {
+    Value doc = parseText();
+    ValueRecord& top = record(doc, {}, "a scene");
+    checkKeys(top, {}, {"settings", "objects"}, "a scene");
+    if (Value* settings = find(top, "settings"))
+      d_.settings = std::move(record(*settings, JsonPointer() / "settings", "the settings"));
+    if (Value* objects = find(top, "objects")) {
+      JsonPointer p = JsonPointer() / "objects";
+      ValueArray& a = array(*objects, p, "the objects");
+      for (std::size_t i = 0; i < a.size(); ++i) object(a[i], p / i, -1);
+    }
+    resolveReferences();
+    return std::move(d_);
+  }
+
+  SceneDescription templ() {
+    Value doc = parseText();
+    object(doc, {}, -1);
+    resolveReferences();
+    return std::move(d_);
+  }
+
+ private:
+  // ------------------------------------------------------------ faults and shapes
+
+  [[noreturn]] void fail(const std::string& pointer, std::string fault) const {
+    throw SceneFileError::at(source_->name, source_->text, pointer, std::move(fault));
+  }
+  [[noreturn]] void fail(const JsonPointer& p, std::string fault) const { fail(p.str(), fault); }
+
+  Value parseText() {
+    try {
+      return ValueJson::parse(source_->text);
+    } catch (const JsonError& e) {
+      if (e.offset() != JsonError::kNoOffset)
+        throw SceneFileError::atOffset(source_->name, source_->text, e.offset(), e.fault());
+      fail(e.pointer(), e.fault());
+    }
+  }
+
+  ValueRecord& record(Value& j, const JsonPointer& p, const char* what) {
+    if (auto* r = std::get_if<ValueRecord>(&j.v)) return *r;
+    fail(p, std::string(what) + " must be a JSON object, not " + jsonKind(j));
+  }
+  ValueArray& array(Value& j, const JsonPointer& p, const char* what) {
+    if (auto* a = std::get_if<ValueArray>(&j.v)) return *a;
+    fail(p, std::string(what) + " must be a JSON array, not " + jsonKind(j));
+  }
+  static Value* find(ValueRecord& r, const char* key) {
+    for (auto& [k, v] : r.fields)
+      if (k == key) return &v;
+    return nullptr;
+  }
+  void checkKeys(const ValueRecord& r, const JsonPointer& p,
+                 std::initializer_list<const char*> allowed, const char* what) const {
+    for (const auto& [key, value] : r.fields)
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+        fail(p / key, "unknown key '" + key + "' (" + what + " has " + list(allowed) + ")");
+  }
+  // A value with no references in it, read at once.
+  Value typed(const Value& j, const FieldType& type, const JsonPointer& p) const {
+    try {
+      return ValueJson::toField(j, type, {});
+    } catch (const JsonError& e) {
+      fail(p.str() + e.pointer(), e.fault());
+    }
+  }
+  const std::string& text(const Value& j, const JsonPointer& p, const char* what) const {
+    if (auto* s = std::get_if<std::string>(&j.v)) return *s;
+    fail(p, std::string(what) + " must be a string, not " + jsonKind(j));
+  }
+
+  // ------------------------------------------------------------ objects
+
+  void object(Value& j, const JsonPointer& p, int parent) {
+    ValueRecord& r = record(j, p, "an object");
+    if (find(r, "template")) {
+      templateUse(r, p, parent);
+      return;
+    }
+    checkKeys(r, p, {"name", "tag", "layer", "active", "node", "components", "children"},
+              "an object");
+    if (!find(r, "name")) fail(p, "an object needs a name");
+    int index = int(d_.objects.size());
+    d_.objects.emplace_back();
+    d_.objects.back().parent = parent;
+    properties(r, p, index);
+    if (Value* comps = find(r, "components")) components(*comps, p / "components", index);
+    if (Value* kids = find(r, "children")) children(*kids, p / "children", index);
+  }
+
+  void properties(ValueRecord& r, const JsonPointer& p, int index) {
+    SceneDescription::Object& o = d_.objects.at(std::size_t(index));
+    if (Value* name = find(r, "name")) {
+      o.name = text(*name, p / "name", "a name");
+      if (o.name.empty()) fail(p / "name", "a name cannot be empty");
+      if (o.name.find('/') != std::string::npos)
+        fail(p / "name", "a name cannot contain '/' (paths use it): '" + o.name + "'");
+    }
+    if (Value* tag = find(r, "tag")) o.tag = text(*tag, p / "tag", "a tag");
+    if (Value* layer = find(r, "layer")) {
+      std::int64_t l = typed(*layer, FieldType::of(FieldKind::Int), p / "layer").asInt();
+      if (l < 0 || l > 31) fail(p / "layer", "a layer is 0 to 31, not " + std::to_string(l));
+      o.layer = int(l);
+    }
+    if (Value* active = find(r, "active"))
+      o.active = typed(*active, FieldType::of(FieldKind::Bool), p / "active").asBool();
+    if (Value* node = find(r, "node")) {
+      JsonPointer np = p / "node";
+      ValueRecord& n = record(*node, np, "a node");
+      checkKeys(n, np, {"position", "rotation", "scale"}, "a node");
+      FieldType vec3 = FieldType::of(FieldKind::Vec3);
+      if (Value* v = find(n, "position")) o.position = typed(*v, vec3, np / "position").asVec3();
+      if (Value* v = find(n, "rotation")) o.rotation = typed(*v, vec3, np / "rotation").asVec3();
+      if (Value* v = find(n, "scale")) o.scale = typed(*v, vec3, np / "scale").asVec3();
+    }
+  }
+
+  void children(Value& j, const JsonPointer& p, int parent) {
+    ValueArray& a = array(j, p, "the children");
+    for (std::size_t i = 0; i < a.size(); ++i) object(a[i], p / i, parent);
+  }
+
+  void components(Value& j, const JsonPointer& p, int object) {
+    ValueArray& a = array(j, p, "the components");
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      JsonPointer cp = p / i;
+      ValueRecord& r = record(a[i], cp, "a component");
+      checkKeys(r, cp, {"type", "enabled", "fields"}, "a component");
+      Value* typeName = find(r, "type");
+      if (!typeName) fail(cp, "a component needs a type");
+      const std::string& name = text(*typeName, cp / "type", "a component type");
+      const TypeInfo* type = TypeRegistry::get().find(name);
+      if (!type || !type->create) fail(cp / "type", "unknown component type '" + name + "'");
+      int component = int(d_.components.size());
+      d_.components.push_back({type, object, true});
+      if (Value* enabled = find(r, "enabled"))
+        d_.components.back().enabled =
+            typed(*enabled, FieldType::of(FieldKind::Bool), cp / "enabled").asBool();
+      if (Value* fields = find(r, "fields")) {
+        JsonPointer fp = cp / "fields";
+        for (auto& [key, value] : record(*fields, fp, "the fields").fields)
+          field(component, key, std::move(value), fp / key);
+      }
+    }
+  }
+
+  const FieldInfo& settableField(const TypeInfo& type, const std::string& name,
+                                 const JsonPointer& p) const {
+    const FieldInfo* f = type.field(name);
+    if (!f) fail(p, type.name + " has no field '" + name + "'");
+    if (f->isStatic) fail(p, type.name + "." + name + " is static; scene files set no statics");
+    if (f->readOnly || !f->set) fail(p, type.name + "." + name + " is read-only");
+    return *f;
+  }
+
+  static constexpr std::size_t kAppend = std::size_t(-1);
+
+  // Sets the value of a field of component `component`. An override replaces the value the
+  // template gave, looked for among the fields from `replaceFrom` on.
+  void field(int component, const std::string& name, Value&& json, const JsonPointer& p,
+             std::size_t replaceFrom = kAppend) {
+    const TypeInfo& type = *d_.components.at(std::size_t(component)).type;
+    const FieldInfo& f = settableField(type, name, p);
+    SceneDescription::Field entry;
+    entry.component = component;
+    entry.field = &f;
+    entry.source = source_;
+    entry.pointer = p.str();
+    if (ValueJson::holdsReferences(f.type)) {
+      entry.deferred = true;
+      entry.value = std::move(json);
+    } else {
+      entry.value = typed(json, f.type, p);
+    }
+    for (std::size_t i = replaceFrom; replaceFrom != kAppend && i < d_.fields.size(); ++i) {
+      SceneDescription::Field& existing = d_.fields[i];
+      if (existing.component == component && existing.field == &f) {
+        existing = std::move(entry);
+        if (existing.deferred) toResolve_.push_back(i);
+        return;
+      }
+    }
+    if (entry.deferred) toResolve_.push_back(d_.fields.size());
+    d_.fields.push_back(std::move(entry));
+  }
+
+  // ------------------------------------------------------------ templates
+
+  void templateUse(ValueRecord& r, const JsonPointer& p, int parent) {
+    checkKeys(r, p,
+              {"template", "name", "tag", "layer", "active", "node", "overrides", "components",
+               "children"},
+              "a template use");
+    JsonPointer tp = p / "template";
+    std::string name = text(*find(r, "template"), tp, "a template name");
+    if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+      std::string loop;
+      for (const auto& c : chain_) loop += c + " -> ";
+      fail(tp, "template '" + name + "' uses itself (" + loop + name + ")");
+    }
+    std::shared_ptr<const SceneDescription> tpl;
+    try {
+      tpl = templates_ ? templates_(name, chain_) : nullptr;
+    } catch (const SceneFileError& e) {
+      SceneFileError here = SceneFileError::at(source_->name, source_->text, tp.str(), "");
+      throw SceneFileError(e.file(), e.pointer(),
+                           e.fault() + " (template '" + name + "' used at " + source_->name + ":" +
+                               std::to_string(here.line()) + ":" + std::to_string(here.column()) +
+                               " " + tp.str() + ")",
+                           e.line(), e.column());
+    }
+    if (!tpl || tpl->objects.empty())
+      fail(tp, "no template '" + name + "' (" + TemplateLibrary::pathOf(name) + ")");
+
+    int base = int(d_.objects.size());
+    int componentBase = int(d_.components.size());
+    std::size_t fieldBase = d_.fields.size();
+    for (SceneDescription::Object o : tpl->objects) {
+      o.parent = o.parent < 0 ? parent : o.parent + base;
+      d_.objects.push_back(std::move(o));
+    }
+    for (SceneDescription::Component c : tpl->components) {
+      c.object += base;
+      d_.components.push_back(c);
+    }
+    for (SceneDescription::Field f : tpl->fields) {
+      f.component += componentBase;
+      for (auto& t : f.targets) t.second += base;
+      d_.fields.push_back(std::move(f));
+    }
+    properties(r, p, base);
+
+    if (Value* o = find(r, "overrides"))
+      overrides(*o, p / "overrides", base, componentBase, fieldBase);
+    if (Value* comps = find(r, "components")) components(*comps, p / "components", base);
+    if (Value* kids = find(r, "children")) children(*kids, p / "children", base);
+  }
+
+  // "Gun/Muzzle/AgentWeapon.damage": the field `damage` of the first AgentWeapon on the
+  // instance's descendant Gun/Muzzle; with no path, on the instance's root.
+  void overrides(Value& j, const JsonPointer& p, int root, int componentBase,
+                 std::size_t fieldBase) {
+    for (auto& [key, value] : record(j, p, "the overrides").fields) {
+      JsonPointer op = p / key;
+      auto slash = key.rfind('/');
+      std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
+      std::string target = slash == std::string::npos ? key : key.substr(slash + 1);
+      auto dot = target.find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+        fail(op, "an override is \"[ChildPath/]ComponentType.field\", not '" + key + "'");
+      std::string typeName = target.substr(0, dot);
+      std::string fieldName = target.substr(dot + 1);
+      int object = descendant(root, path);
+      if (object < 0)
+        fail(op, "the template '" + d_.objects.at(std::size_t(root)).name + "' has no object '" +
+                     path + "'");
+      int component = -1;
+      for (std::size_t c = std::size_t(componentBase); c < d_.components.size(); ++c)
+        if (d_.components[c].object == object && d_.components[c].type->isA(typeName)) {
+          component = int(c);
+          break;
+        }
+      if (component < 0)
+        fail(op, "no " + typeName + " component on '" +
+                     (path.empty() ? d_.objects.at(std::size_t(root)).name : path) + "'");
+      field(component, fieldName, std::move(value), op, fieldBase);
+    }
+  }
+
+  int descendant(int root, const std::string& path) const {
+    int here = root;
+    std::size_t start = 0;
+    while (start <= path.size() && !path.empty()) {
+      auto slash = path.find('/', start);
+      std::string part =
+          path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      start = slash == std::string::npos ? path.size() + 1 : slash + 1;
+      if (part.empty()) continue;
+      int next = -1;
+      for (std::size_t i = std::size_t(here) + 1; i < d_.objects.size(); ++i)
+        if (d_.objects[i].parent == here && d_.objects[i].name == part) {
+          next = int(i);
+          break;
+        }
+      if (next < 0) return -1;
+      here = next;
+    }
+    return here;
+  }
+
+  // ------------------------------------------------------------ references
+
+  // Paths are read as the running scene reads them: from a root of this file, first match.
+  int findPath(const std::string& path) {
+    if (auto it = memo_.find(path); it != memo_.end()) return it->second;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      auto slash = path.find('/', start);
+      std::string part =
+          path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      if (!part.empty()) parts.push_back(std::move(part));
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    int found = -1;
+    if (!parts.empty()) {
+      for (int root : roots_) {
+        if (d_.objects[std::size_t(root)].name != parts[0]) continue;
+        int here = root;
+        for (std::size_t k = 1; k < parts.size() && here >= 0; ++k) {
+          int next = -1;
+          for (int kid : kids_[std::size_t(here)])
+            if (d_.objects[std::size_t(kid)].name == parts[k]) {
+              next = kid;
+              break;
+            }
+          here = next;
+        }
+        if (here >= 0) {
+          found = here;
+          break;
+        }
+      }
+    }
+    memo_.emplace(path, found);
+    return found;
+  }
+
+  void resolveReferences() {
+    kids_.assign(d_.objects.size(), {});
+    for (std::size_t i = 0; i < d_.objects.size(); ++i) {
+      int parent = d_.objects[i].parent;
+      if (parent < 0)
+        roots_.push_back(int(i));
+      else
+        kids_.at(std::size_t(parent)).push_back(int(i));
+    }
+    for (std::size_t index : toResolve_) {
+      SceneDescription::Field& f = d_.fields.at(index);
+      f.targets.clear();
+      ValueJson::Resolver resolve = [&](const std::string& path) -> SceneObject* {
+        int o = findPath(path);
+        if (o < 0) throw JsonError("", "no object at path '" + path + "'");
+        f.targets.emplace_back(path, o);
+        return nullptr;
+      };
+      try {
+        ValueJson::toField(f.value, f.field->type, resolve);
+      } catch (const JsonError& e) {
+        fail(f.pointer + e.pointer(), e.fault());
+      }
+    }
+  }
+
+  std::shared_ptr<SceneDescription::Source> source_;
+  const SceneFileParser::TemplateLookup& templates_;
+  std::vector<std::string> chain_;
+  SceneDescription d_;
+  std::vector<std::size_t> toResolve_;
+  std::vector<int> roots_;
+  std::vector<std::vector<int>> kids_;
+  std::unordered_map<std::string, int> memo_;
+};
+
+}  // namespace
+
+SceneDescription SceneFileParser::parseScene(std::string fileName, std::string text,
+                                             const TemplateLookup& templates) {
+  return Parser(std::move(fileName), std::move(text), templates, {}).scene();
+}
+
+SceneDescription SceneFileParser::parseTemplate(std::string fileName, std::string text,
+                                                const TemplateLookup& templates,
+                                                std::vector<std::string> chain) {
+  return Parser(std::move(fileName), std::move(text), templates, std::move(chain)).templ();
+}
+
+}  // namespace outpost

@@ -1,0 +1,32 @@
+// Reads a scene file or a template from its JSON text into a SceneDescription, checking every
+// component type, field, value, path and listener against the registry. It touches no world, so
+// a background load runs it on a worker thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/scene/SceneDescription.h"
+
+namespace outpost {
+
+class SceneFileParser {
+ public:
+  // The checked description of the template `name`, or null when there is none. `chain` holds
+  // the templates being read around this use, outermost first, for the lookup to pass on.
+  using TemplateLookup = std::function<std::shared_ptr<const SceneDescription>(
+      const std::string& name, const std::vector<std::string>& chain)>;
+
+  // A scene file: {"settings": {...}, "objects": [...]}. Throws SceneFileError.
+  static SceneDescription parseScene(std::string fileName, std::string text,
+                                     const TemplateLookup& templates);
+  // A template file: one object, which may itself use a template. `chain` ends with this
+  // template's own name. Throws SceneFileError.
+  static SceneDescription parseTemplate(std::string fileName, std::string text,
+                                        const TemplateLookup& templates,
+                                        std::vector<std::string> chain);
+};
+
+}  // namespace outpost

@@ -1,0 +1,17 @@
+#include "platform/engine/ui/Button.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(Button);
+
+void Button::describe(TypeBuilder<Button>& type) {
+  type.inherit<Control>().method("press", &Button::press);
+}
+
+bool Button::press() {
+  if (!isUsable()) return false;
+  onClick.invoke(*this, "onClick");
+  return true;
+}
+
+}  // namespace outpost

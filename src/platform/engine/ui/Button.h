@@ -1,0 +1,19 @@
+// A control that runs its click listeners when a player presses and releases it.
+#pragma once
+
+#include "platform/engine/ui/Control.h"
+#include "platform/engine/ui/UiEvent.h"
+
+namespace outpost {
+
+class Button : public Control {
+ public:
+  UiEvent<> onClick;
+
+  // Runs the click listeners if a player could use the button now; false if not.
+  bool press();
+
+  static void describe(TypeBuilder<Button>& type);
+};
+
+}  // namespace outpost

@@ -1,0 +1,7 @@
+#include "platform/engine/ui/ClickTrigger.h"
+
+namespace outpost {
+
+OUTPOST_COMPONENT(ClickTrigger);
+
+}  // namespace outpost

@@ -1,0 +1,31 @@
+// A line or block of text drawn in its object's rectangle.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/ui/UiGraphic.h"
+
+namespace outpost {
+
+class Text : public UiGraphic {
+ public:
+  enum class Alignment {
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+  };
+
+  std::string text;   // UTF-8; '\n' breaks lines
+  int fontSize = 14;  // glyph height in reference pixels, > 0
+  Alignment alignment = Alignment::TopLeft;
+
+  static void describe(TypeBuilder<Text>& type);
+};
+
+}  // namespace outpost
