@@ -33,11 +33,11 @@ TEST_F(CharacterHealthTest, TheOnDeathEventFiresOnceOnTheHitThatCrossesZero) {
   auto* counter = manager.addComponent<KillCounter>();
   TestSoldier& s = soldier({5, 0, 0});
   CharacterHealth& h = healthOf(s);
-  h.onDeath.listeners.push_back({Ref<SceneObject>(&manager), "KillCounter", "EnemyKilled", ""});
+  h.onDeath.wire({Ref<SceneObject>(&manager), "KillCounter", "EnemyKilled", {}});
   int heard = 0;
   bool indicatorGoneFirst = false;
   auto* indicator = s.object().addComponent<IndicatorTarget>();
-  h.onDeath.addListener([&] {
+  h.onDeath.listen([&] {
     ++heard;
     indicatorGoneFirst = !indicator->isActiveAndEnabled();
   });

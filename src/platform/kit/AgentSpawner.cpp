@@ -6,6 +6,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/scene/Instantiate.h"
 #include "platform/kit/SoldierContract.h"
 #include "platform/kit/WaypointRoute.h"
 
@@ -21,11 +22,19 @@ void AgentSpawner::onStart() {
   if (spawnOnStart) startRoutine("SpawnLoop");
 }
 
-SoldierContract* AgentSpawner::SpawnAgent() {
-  if (!makeAgent) {
-    log::error("AgentSpawner on '" + object().path() + "' has no way to make a soldier");
+SceneObject* AgentSpawner::copyTemplate(Vec3 position, Quat rotation) {
+  SceneObject* original = npcTemplate.get();
+  if (!original) {
+    log::error("AgentSpawner on '" + object().path() + "' has no template and no maker");
     return nullptr;
   }
+  if (original->activeSelf())
+    log::warning("AgentSpawner on '" + object().path() +
+                 "': an active template wakes its copies before the spawner sets them up");
+  return &instantiate(*original, position, rotation);
+}
+
+SoldierContract* AgentSpawner::SpawnAgent() {
   World& w = world();
   Vec3 at = node().position();
   if (spawnRadius > 0) {
@@ -33,7 +42,8 @@ SoldierContract* AgentSpawner::SpawnAgent() {
     const float r = spawnRadius * std::sqrt(w.random().value());
     at += Vec3{std::cos(turn) * r, 0, std::sin(turn) * r};
   }
-  SceneObject* o = makeAgent(*this, at, node().rotation());
+  SceneObject* o =
+      makeAgent ? makeAgent(*this, at, node().rotation()) : copyTemplate(at, node().rotation());
   if (!o) return nullptr;
   SoldierContract* ai = o->getComponentInChildren<SoldierContract>(true);
   if (!ai) {

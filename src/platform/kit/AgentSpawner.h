@@ -1,6 +1,6 @@
 // Brings soldiers into the scene at its node, a few at a time: each new soldier gets the
 // spawner's settings (hunting, route, first waypoint) and its spawn routine is started by name.
-// How a soldier is made (a template copy) is the `makeAgent` function the scene or game sets.
+// Soldiers are copies of an inactive template object, or whatever `makeAgent` makes.
 #pragma once
 
 #include <functional>
@@ -27,10 +27,11 @@ class AgentSpawner : public Component {
   float spawnDelay = 2.0f;       ///< Seconds between spawns. [>= 0]
   float spawnRadius = 0;         ///< Metres around the node a soldier may appear. [>= 0]
   bool spawnOnStart = true;      ///< Starts spawning when the scene starts.
-  Ref<SceneObject> npcTemplate;  ///< What `makeAgent` copies; the scene's business.
+  Ref<SceneObject> npcTemplate;  ///< Copied for each soldier; kept inactive in the scene.
 
-  // Makes one soldier's object at a place and returns it inactive (so that the settings are in
-  // before it wakes), or null. It must carry a soldier brain deriving from SoldierContract.
+  // When set, makes one soldier's object at a place instead of copying the template, and
+  // returns it inactive (so that the settings are in before it wakes), or null. It must carry
+  // a soldier brain deriving from SoldierContract.
   std::function<SceneObject*(AgentSpawner&, Vec3 position, Quat rotation)> makeAgent;
 
   int spawnedCount() const { return spawnedCount_; }
@@ -48,6 +49,7 @@ class AgentSpawner : public Component {
 
  private:
   void spawnOne() { SpawnAgent(); }
+  SceneObject* copyTemplate(Vec3 position, Quat rotation);
 
   std::vector<Ref<SoldierContract>> agents_;
   int spawnedCount_ = 0;

@@ -2,11 +2,15 @@
 
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/render/SceneCamera.h"
 #include "platform/kit/BodyModel.h"
 
 namespace outpost {
 
 CameraContract* CameraContract::find(World& world) {
+  if (SceneCamera* main = SceneCamera::main(world))
+    if (auto* c = main->object().getComponent<CameraContract>(); c && c->isActiveAndEnabled())
+      return c;
   return world.findFirst<CameraContract>();
 }
 

@@ -28,7 +28,7 @@ class CameraContract : public Component {
   Ref<SceneObject> bodyModelObj;  ///< The body model's object, once it registered.
   Ref<BodyModel> bodyModel;
 
-  // The camera of the world: the first active one.
+  // The player's camera: the one on the main camera, else the first active one.
   static CameraContract* find(World& world);
 
   static void describe(TypeBuilder<CameraContract>& t);

@@ -77,7 +77,7 @@ void CharacterHealth::die() {
     t->setEnabled(false);
     w.destroy(*t);
   }
-  onDeath.invoke(w);
+  onDeath.fire();
   if (!object().alive()) return;
   KitSounds::play(w, dieSound, node().position());
   if (SoldierContract* self = object().getComponent<SoldierContract>()) {
@@ -116,11 +116,7 @@ void CharacterHealth::describe(TypeBuilder<CharacterHealth>& t) {
       .field("removeBodyAfter", &CharacterHealth::removeBodyAfter)
       .field("hurtSound", &CharacterHealth::hurtSound)
       .field("dieSound", &CharacterHealth::dieSound)
-      .property<std::vector<KitListener>>(
-          "onDeath", [](CharacterHealth& h) { return h.onDeath.listeners; },
-          [](CharacterHealth& h, std::vector<KitListener> l) {
-            h.onDeath.listeners = std::move(l);
-          })
+      .field("onDeath", &CharacterHealth::onDeath)
       .property<float>("startingHitPoints",
                        [](CharacterHealth& h) { return h.startingHitPoints(); })
       .property<bool>("dead", [](CharacterHealth& h) { return h.isDead(); })

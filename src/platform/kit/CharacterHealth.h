@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/kit/DamageSource.h"
-#include "platform/kit/KitEvent.h"
 
 namespace outpost {
 
@@ -25,7 +25,7 @@ class CharacterHealth : public Component {
   float fallTime = 0.6f;            ///< Seconds the body takes to fall over. [>= 0]
   float removeBodyAfter = 0;        ///< Seconds until the body goes; 0 = it stays.
   std::string hurtSound, dieSound;  ///< Clip asset paths.
-  KitEvent onDeath;
+  Event<> onDeath;  ///< Fires once, on the hit that takes the hit points to 0 or below.
 
   float startingHitPoints() const { return startingHitPoints_; }
   bool isDead() const { return dead_; }

@@ -1,5 +1,6 @@
 #include "platform/kit/SoldierContract.h"
 
+#include "platform/engine/audio/SoundEmitter.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/kit/AgentSpawner.h"
@@ -18,7 +19,14 @@ void SoldierContract::GoToPosition(Vec3 position, bool runToPos) {
 }
 
 void SoldierContract::playVoice(const std::string& clip) {
-  KitSounds::play(world(), clip, eyePoint());
+  if (SoundEmitter* voice = vocalFx.get())
+    voice->PlayOnce(clip);
+  else
+    KitSounds::play(world(), clip, eyePoint());
+}
+
+void SoldierContract::stopVoice() {
+  if (SoundEmitter* voice = vocalFx.get()) voice->Stop();
 }
 
 void SoldierContract::describe(TypeBuilder<SoldierContract>& t) {
@@ -48,6 +56,7 @@ void SoldierContract::describe(TypeBuilder<SoldierContract>& t) {
       .field("followOnUse", &SoldierContract::followOnUse)
       .field("leadPlayer", &SoldierContract::leadPlayer)
       .field("orderedMove", &SoldierContract::orderedMove)
+      .field("vocalFx", &SoldierContract::vocalFx)
       .field("moveToFx1", &SoldierContract::moveToFx1)
       .field("moveToFx2", &SoldierContract::moveToFx2)
       .method("CommandNPC", &SoldierContract::CommandNPC);

@@ -13,6 +13,7 @@
 namespace outpost {
 
 class AgentSpawner;
+class SoundEmitter;
 class WaypointRoute;
 
 class SoldierContract : public Component {
@@ -47,6 +48,9 @@ class SoldierContract : public Component {
   Ref<AgentSpawner> spawner;  ///< The spawner that made it, if any.
   Vec3 startPosition;         ///< The post it guards; where an ordered move goes.
 
+  // --- Voice
+  Ref<SoundEmitter> vocalFx;  ///< The voice; the brain makes it when it is enabled.
+
   // --- Following the player
   bool followPlayer = false;
   bool followOnUse = false;  ///< The player's use control toggles following.
@@ -61,9 +65,10 @@ class SoldierContract : public Component {
   virtual void GoToPosition(Vec3 position, bool runToPos);
   // The player pressed use while aiming at this soldier.
   virtual void CommandNPC() {}
-  // The soldier's voice: the brain owns the emitter; by default a one-shot at the soldier.
+  // Says `clip` once on the voice (a one-shot at the soldier when it has none).
   virtual void playVoice(const std::string& clip);
-  virtual void stopVoice() {}
+  // Silences the voice.
+  virtual void stopVoice();
 
   static void describe(TypeBuilder<SoldierContract>& t);
 };
