@@ -53,6 +53,14 @@ void PlayerWalker::onWake() {
 void PlayerWalker::onStart() {
   if (CameraContract* cam = CameraContract::find(world())) followSmoothing = cam->camSmoothSpeed;
   fallTop_ = node().position().y;
+  // The body must not stumble over the player's own parts (the lean point rides inside it).
+  CharacterBody* body = capsule.get();
+  PhysicsSystem* physics = world().system<PhysicsSystem>();
+  if (!body || !physics) return;
+  std::vector<Collider*> own;
+  object().getComponentsInChildren(own, true);
+  for (Collider* c : own)
+    if (c != body && c->handle() && body->handle()) physics->ignoreCollision(*body, *c);
 }
 
 void PlayerWalker::onDisabled() {
