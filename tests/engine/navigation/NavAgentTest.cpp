@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/navigation/NavAgent.h"
@@ -16,6 +17,20 @@
 
 namespace outpost {
 namespace {
+
+// A yard built by the scene loader, as a scene file would be.
+class YardSource : public SceneSource {
+ public:
+  std::shared_ptr<const void> prepare(int) override { return std::make_shared<int>(0); }
+  void build(const std::shared_ptr<const void>&, World& world, Scene& scene) override {
+    SceneObject& floor = world.createObjectIn(scene, "floor");
+    floor.node().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>()->setSize({30, 1, 30});
+    SceneObject& soldier = world.createObjectIn(scene, "soldier");
+    soldier.node().setPosition({3, 0.5f, 3});
+    soldier.addComponent<NavAgent>();
+  }
+};
 
 class NavAgentTest : public testing::EngineFixture {
  protected:
@@ -111,6 +126,19 @@ TEST_F(NavAgentTest, AgentsJoinTheMeshBakedAfterThemAndTheSecondBakeComesFromThe
   ASSERT_TRUE(nav.bake(world));
   EXPECT_TRUE(nav.lastBakeFromCache());
   EXPECT_TRUE(early.isOnNavMesh());
+}
+
+TEST_F(NavAgentTest, LoadingASceneBakesItsMeshAndPutsItsAgentsOnIt) {
+  world.setSceneSource(std::make_shared<YardSource>());
+  world.loadSceneNow(1);
+  ASSERT_TRUE(nav.mesh());
+  NavAgent* a = world.findFirst<NavAgent>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->isOnNavMesh());
+  EXPECT_NEAR(a->node().position().y, 0, 0.25f);
+  world.loadSceneNow(1);  // the same scene again: its mesh comes from the cache
+  EXPECT_TRUE(nav.lastBakeFromCache());
+  EXPECT_TRUE(world.findFirst<NavAgent>()->isOnNavMesh());
 }
 
 TEST_F(NavAgentTest, TheScenesSettingsShapeTheBake) {

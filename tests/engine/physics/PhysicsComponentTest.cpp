@@ -148,9 +148,10 @@ TEST_F(PhysicsComponentTest, ATriggerHearsEachEntryOnce) {
   EXPECT_EQ(counter->entered, (std::vector<std::string>{"crate", "crate"}));
 }
 
-TEST_F(PhysicsComponentTest, ABallRestsOnTheFloorUnlessThePairIsIgnored) {
-  for (bool ignored : {false, true}) {
-    SCOPED_TRACE(ignored ? "ignored" : "colliding");
+TEST_F(PhysicsComponentTest, ABallRestsOnTheFloorUnlessThePairOrTheLayersAreKeptApart) {
+  enum class Apart { No, IgnoredPair, LayerMatrix };
+  for (Apart apart : {Apart::No, Apart::IgnoredPair, Apart::LayerMatrix}) {
+    SCOPED_TRACE(int(apart));
     World fresh;
     PhysicsSystem& p = PhysicsSystem::install(fresh);
     SceneObject& floor = fresh.createObject("floor");
@@ -159,15 +160,17 @@ TEST_F(PhysicsComponentTest, ABallRestsOnTheFloorUnlessThePairIsIgnored) {
     floorBox->setSize({20, 1, 20});
 
     SceneObject& ball = fresh.createObject("ball");
+    ball.setLayer(9);
     ball.node().setPosition({0, 2, 0});
     auto* sphere = ball.addComponent<SphereCollider>();
     sphere->setRadius(0.25f);
     auto* body = ball.addComponent<RigidBody>();
-    if (ignored) p.ignoreCollision(*floorBox, *sphere);
-    EXPECT_EQ(p.isIgnoringCollision(*floorBox, *sphere), ignored);
+    if (apart == Apart::IgnoredPair) p.ignoreCollision(*floorBox, *sphere);
+    if (apart == Apart::LayerMatrix) p.setLayersCollide(0, 9, false);
+    EXPECT_EQ(p.isIgnoringCollision(*floorBox, *sphere), apart == Apart::IgnoredPair);
 
     fresh.stepFrames(120, 1.0f / 40);  // three seconds
-    if (ignored) {
+    if (apart != Apart::No) {
       EXPECT_LT(ball.node().position().y, -10.0f);
     } else {
       EXPECT_NEAR(ball.node().position().y, 0.25f, 0.05f);
