@@ -2,16 +2,13 @@
 
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
-#include "platform/engine/render/SceneCamera.h"
 #include "platform/kit/BodyModel.h"
+#include "platform/kit/KitLocator.h"
 
 namespace outpost {
 
 CameraContract* CameraContract::find(World& world) {
-  if (SceneCamera* main = SceneCamera::main(world))
-    if (auto* c = main->object().getComponent<CameraContract>(); c && c->isActiveAndEnabled())
-      return c;
-  return world.findFirst<CameraContract>();
+  return KitLocator::of(world).camera(world);
 }
 
 void CameraContract::describe(TypeBuilder<CameraContract>& t) {

@@ -9,6 +9,7 @@
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/kit/CameraContract.h"
 #include "platform/kit/InputState.h"
+#include "platform/kit/KitLocator.h"
 
 namespace outpost {
 
@@ -30,10 +31,7 @@ float moveTowards(float current, float target, float step) {
 }  // namespace
 
 PlayerWalker* PlayerWalker::find(World& world) {
-  if (CameraContract* cam = CameraContract::find(world))
-    if (SceneObject* player = cam->playerObj.get())
-      if (auto* w = player->getComponent<PlayerWalker>()) return w;
-  return world.findFirst<PlayerWalker>();
+  return KitLocator::of(world).walker(world);
 }
 
 float PlayerWalker::capsuleHeight() const {

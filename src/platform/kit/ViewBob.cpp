@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/kit/KitLocator.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/PlayerWalker.h"
 
@@ -13,7 +14,7 @@ void ViewBob::onFrame() {
   const float dt = world().time().dt;
   if (dt <= 0) return;
   float turn = 0, rise = 0;
-  if (auto* look = world().findFirst<LookController>()) turn = look->yawDelta;
+  if (auto* look = KitLocator::of(world()).look(world())) turn = look->yawDelta;
   if (auto* walker = object().getComponent<PlayerWalker>()) rise = walker->velocity.y * dt;
   const float t = std::clamp(swayFollow * dt, 0.0f, 1.0f);
   sideSway += (std::clamp(turn, -10.0f, 10.0f) - sideSway) * t;

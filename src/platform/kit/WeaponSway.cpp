@@ -5,6 +5,7 @@
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/kit/AnimOffsets.h"
+#include "platform/kit/KitLocator.h"
 #include "platform/kit/LookController.h"
 
 namespace outpost {
@@ -17,11 +18,12 @@ void WeaponSway::onFrame() {
   const float dt = world().time().dt;
   if (dt <= 0) return;
   float turnX = 0, turnY = 0, bob = 0;
-  if (auto* look = world().findFirst<LookController>()) {
+  if (auto* look = KitLocator::of(world()).look(world())) {
     turnX = look->yawDelta;
     turnY = look->pitchRecoil;
   }
-  if (auto* offsets = world().findFirst<AnimOffsets>()) bob = offsets->positionOffset.y * 0.5f;
+  if (auto* offsets = KitLocator::of(world()).offsets(world()))
+    bob = offsets->positionOffset.y * 0.5f;
   const float t = std::clamp(follow * dt, 0.0f, 1.0f);
   const float side = std::clamp(-turnX * swayAmount, -maxSway, maxSway);
   const float raise = std::clamp(turnY * swayAmount + bob, -maxSway, maxSway);

@@ -9,6 +9,7 @@
 #include "platform/engine/physics/SphereCollider.h"
 #include "platform/kit/DamageRouter.h"
 #include "platform/kit/Grenade.h"
+#include "platform/kit/KitLocator.h"
 #include "platform/kit/KitSounds.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/PlayerVitals.h"
@@ -109,7 +110,7 @@ void WeaponUnit::shoot() {
           DamageRouter::apply(c->object(), damage, DamageSource::player(origin));
     }
   }
-  if (auto* look = w.findFirst<LookController>())
+  if (auto* look = KitLocator::of(w).look(w))
     look->addRecoil(-recoil, w.random().range(-0.3f, 0.3f) * recoil);
 }
 
