@@ -65,10 +65,10 @@ TEST_F(AgentRosterTest, TheClosestTargetSearchPicksAsTheRulesSay) {
     TestSoldier& caller = soldier({0, y, 0}, c.faction, "Caller");
     caller.heardPlayer = c.heard;
     caller.huntPlayer = c.hunter;
-    std::vector<TestSoldier*> others;
+    std::vector<Ref<SceneObject>> others;
     for (const Other& o : c.others) {
       TestSoldier& s = soldier({o.distance, y, 0}, o.faction, o.name);
-      others.push_back(&s);
+      others.emplace_back(&s.object());
       if (o.destroyed) world.destroy(s.object());
     }
     frames(1);  // destroyed ones go; the roster keeps their empty entries
@@ -94,8 +94,8 @@ TEST_F(AgentRosterTest, TheClosestTargetSearchPicksAsTheRulesSay) {
     EXPECT_EQ(got, c.expected);
 
     world.destroy(caller.object());
-    for (TestSoldier* s : others)
-      if (s->object().alive()) world.destroy(s->object());
+    for (const Ref<SceneObject>& o : others)
+      if (o) world.destroy(*o);
     frames(1);
     roster().agents.clear();
   }
