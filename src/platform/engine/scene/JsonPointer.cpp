@@ -1,4 +1,5 @@
 #include "platform/engine/scene/JsonPointer.h"
+
 namespace outpost {
 
 namespace {

@@ -69,8 +69,8 @@ class Parser {
     if (Value* settings = find(top, "settings"))
       d_.settings = std::move(record(*settings, Place() / "settings", "the settings"));
     if (Value* objects = find(top, "objects")) {
-      Place top;
-      Place p = top / "objects";
+      Place root;
+      Place p = root / "objects";
       ValueArray& a = array(*objects, p, "the objects");
       for (std::size_t i = 0; i < a.size(); ++i) object(a[i], p / i, -1);
     }
@@ -299,14 +299,15 @@ class Parser {
     properties(r, p, base);
 
     if (Value* o = find(r, "overrides"))
-      overrides(*o, p / "overrides", base, componentBase, fieldBase);
+      overrides(*o, p / "overrides", name, base, componentBase, fieldBase);
     if (Value* comps = find(r, "components")) components(*comps, p / "components", base);
     if (Value* kids = find(r, "children")) children(*kids, p / "children", base);
   }
 
   // "Gun/Muzzle/AgentWeapon.damage": the field `damage` of the first AgentWeapon on the
   // instance's descendant Gun/Muzzle; with no path, on the instance's root.
-  void overrides(Value& j, const Place& p, int root, int componentBase, std::size_t fieldBase) {
+  void overrides(Value& j, const Place& p, const std::string& templateName, int root,
+                 int componentBase, std::size_t fieldBase) {
     for (auto& [key, value] : record(j, p, "the overrides").fields) {
       Place op = p / key;
       auto slash = key.rfind('/');
@@ -318,9 +319,7 @@ class Parser {
       std::string typeName = target.substr(0, dot);
       std::string fieldName = target.substr(dot + 1);
       int object = descendant(root, path);
-      if (object < 0)
-        fail(op, "the template '" + d_.objects.at(std::size_t(root)).name + "' has no object '" +
-                     path + "'");
+      if (object < 0) fail(op, "the template '" + templateName + "' has no object '" + path + "'");
       int component = -1;
       for (std::size_t c = std::size_t(componentBase); c < d_.components.size(); ++c)
         if (d_.components[c].object == object && d_.components[c].type->isA(typeName)) {
