@@ -130,11 +130,8 @@ class Templates : public EngineFixture {
  protected:
   Templates() {
     CallJournal::lines.clear();
-    Resources fixtures(OUTPOST_TEST_FIXTURES "/templates");
-    auto source = std::make_shared<SceneFileSource>(
-        [fixtures](const std::string& path) { return fixtures.readText(path); });
-    world.setSceneSource(source);
-    world.setService<TemplateLibrary>(source->templates());
+    world.resources() = Resources(OUTPOST_TEST_FIXTURES "/templates");
+    SceneFileSource::install(world);
     world.loadSceneNow(0);
   }
   SceneObject& at(const std::string& path) {
