@@ -87,4 +87,28 @@ static void BM_SceneFileLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFileLoad)->Unit(benchmark::kMillisecond);
 
+// Build only: the file is read once, then each load builds it afresh and unloads the last.
+class PreparedOnce : public SceneSource {
+ public:
+  explicit PreparedOnce(std::shared_ptr<SceneFileSource> files)
+      : files_(std::move(files)), prepared_(files_->prepare(0)) {}
+  std::shared_ptr<const void> prepare(int) override { return prepared_; }
+  void build(const std::shared_ptr<const void>& p, World& w, Scene& s) override {
+    files_->build(p, w, s);
+  }
+
+ private:
+  std::shared_ptr<SceneFileSource> files_;
+  std::shared_ptr<const void> prepared_;
+};
+
+static void BM_SceneFileBuild(benchmark::State& state) {
+  World world;
+  world.setSceneSource(
+      std::make_shared<PreparedOnce>(std::make_shared<SceneFileSource>(generatedReader())));
+  for (auto _ : state) world.loadSceneNow(0);
+  state.counters["objects"] = double(world.activeScene().roots().size() * 10);
+}
+BENCHMARK(BM_SceneFileBuild)->Unit(benchmark::kMillisecond);
+
 }  // namespace outpost

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "InMemoryFiles.h"
 #include "SceneTestComponents.h"
 #include "platform/engine/scene/Instantiate.h"
 #include "platform/engine/scene/SceneFileError.h"
 #include "platform/engine/scene/SceneFileSource.h"
+#include "platform/engine/scene/SceneFileWriter.h"
 #include "platform/engine/scene/TemplateLibrary.h"
 #include "support/EngineFixture.h"
 
@@ -128,11 +130,8 @@ class Templates : public EngineFixture {
  protected:
   Templates() {
     CallJournal::lines.clear();
-    Resources fixtures(OUTPOST_TEST_FIXTURES "/templates");
-    auto source = std::make_shared<SceneFileSource>(
-        [fixtures](const std::string& path) { return fixtures.readText(path); });
-    world.setSceneSource(source);
-    world.setService<TemplateLibrary>(source->templates());
+    world.resources() = Resources(OUTPOST_TEST_FIXTURES "/templates");
+    SceneFileSource::install(world);
     world.loadSceneNow(0);
   }
   SceneObject& at(const std::string& path) {
@@ -175,6 +174,19 @@ TEST_F(Templates, SceneUsesAreRenamedOverriddenAndKeptApart) {
   EXPECT_EQ(at("Bravo/Second").getComponent<EventSource>()->onPing.wired().at(0).target.get(),
             &at("Bravo/Leader/Gun"));
   expectNear(at("Bravo/Second").node().localPosition(), {2, 0, 0});
+}
+
+TEST_F(Templates, WrittenTemplateBuildsCopiesThatReferToTheirOwnParts) {
+  SceneObject& original = instantiate("Soldier", {1, 0, 0}, Quat{});
+  original.setName("Renamed");
+  std::string text = SceneFileWriter::writeTemplate(original);
+  TemplateLibrary written(InMemoryFiles().add("templates/Written.json", text).reader());
+  SceneObject& copy = written.instantiate(world, "Written", {0, 0, 9}, Quat{});
+  ASSERT_NE(copy.find("Gun"), nullptr);
+  EXPECT_EQ(copy.getComponent<WakeProbe>()->partner.get(), copy.find("Gun"));
+  EXPECT_EQ(copy.getComponent<EventSource>()->onPing.wired().at(0).target.get(), copy.find("Gun"));
+  expectNear(copy.find("Gun")->node().localPosition(), {0.3f, 1.4f, 0.5f});
+  expectNear(copy.node().position(), {0, 0, 9});
 }
 
 TEST_F(Templates, TemplateObjectKeptInactiveInTheSceneIsCopiedAwake) {

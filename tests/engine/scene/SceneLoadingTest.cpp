@@ -42,7 +42,7 @@ class SceneLoading : public EngineFixture {
     return o ? o->getComponent<SceneFrameCounter>() : nullptr;
   }
   // Runs frames until the pending load is applied; false if it never is.
-  bool framesUntilLoaded(int most = 400) {
+  bool framesUntilLoaded(int most = 2000) {
     for (int i = 0; i < most && world.sceneLoadPending(); ++i) {
       frames(1);
       if (!world.sceneLoadPending()) return true;

@@ -1,6 +1,5 @@
-// An event a component fires, such as a death, a click or a slider change: `Event<>` fires with
-// no argument, `Event<float>` (or bool, int, std::string, SceneObject*) with one. Register it as
-// a field and scene files can wire listeners to it.
+// An event field a component fires (a death, a click, a slider change), with no argument or one
+// bool, int, float, std::string or SceneObject*; scene files wire listeners to it by field name.
 #pragma once
 
 #include <functional>

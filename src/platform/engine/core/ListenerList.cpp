@@ -19,7 +19,8 @@ void callMethod(World& world, Component* c, const std::string& typeName, const S
   }
   const MethodInfo* m = c->typeInfo().method(method);
   if (!m) {
-    world.reportError(c, "event listener", c->typeName() + " has no method '" + method + "'");
+    world.reportError(nullptr, "event listener " + typeName + "." + method,
+                      c->typeName() + " on '" + target.path() + "' has no method '" + method + "'");
     return;
   }
   world.guarded(c, method, [&] { m->invoke(*c, m->arg == ArgKind::None ? nullptr : arg); });

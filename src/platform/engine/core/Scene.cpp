@@ -1,5 +1,7 @@
 #include "platform/engine/core/Scene.h"
 
+#include <iterator>
+
 #include "platform/engine/core/SceneObject.h"
 
 namespace outpost {
@@ -49,10 +51,12 @@ const Value* Scene::setting(std::string_view key) const {
 }
 
 std::unique_ptr<SceneObject> Scene::detach(SceneObject& root) {
-  for (auto it = roots_.begin(); it != roots_.end(); ++it)
+  // From the back: a new child is attached as a root and detached at once, and unloading
+  // destroys roots last first; both would otherwise cost the whole list each time.
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
     if (it->get() == &root) {
       auto owned = std::move(*it);
-      roots_.erase(it);
+      roots_.erase(std::next(it).base());
       return owned;
     }
   return nullptr;

@@ -1,7 +1,5 @@
 #include "platform/engine/scene/JsonPointer.h"
 
-#include <charconv>
-
 namespace outpost {
 
 namespace {
@@ -25,27 +23,7 @@ void appendEscaped(std::string& out, std::string_view key) {
 
 }  // namespace
 
-// Every object, component and field of a scene gets a pointer while it is read: keep these cheap.
-JsonPointer JsonPointer::operator/(std::string_view key) const {
-  JsonPointer out;
-  out.text_.reserve(text_.size() + 1 + key.size());
-  out.text_ += text_;
-  out.text_ += '/';
-  appendEscaped(out.text_, key);
-  return out;
-}
-
-JsonPointer JsonPointer::operator/(std::size_t index) const {
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-  JsonPointer out;
-  out.text_.reserve(text_.size() + 1 + std::size_t(end - digits));
-  out.text_ += text_;
-  out.text_ += '/';
-  out.text_.append(digits, end);
-  return out;
-}
-
+// Called for every component of a scene file as it is read: keys without '~' or '/' just copy.
 std::string JsonPointer::escape(std::string_view key) {
   std::string out;
   out.reserve(key.size());

@@ -9,18 +9,22 @@ namespace outpost {
 
 namespace {
 
-[[noreturn]] void fail(const SceneDescription::Field& f, const std::string& pointer,
-                       std::string fault) {
-  if (!f.source) throw SceneFileError("(scene)", pointer, std::move(fault));
-  throw SceneFileError::at(f.source->name, f.source->text, pointer, std::move(fault));
+// `within`: the place of the fault inside the field's value.
+[[noreturn]] void fail(const SceneDescription& d, const SceneDescription::Field& f,
+                       const std::string& within, std::string fault) {
+  const SceneDescription::Source* source = d.sourceOf(f);
+  std::string pointer = d.pointerOf(f) + within;
+  if (!source) throw SceneFileError("(scene)", pointer, std::move(fault));
+  throw SceneFileError::at(source->name, source->text, pointer, std::move(fault));
 }
 
-void setField(const SceneDescription::Field& f, Component& c, const Value& value) {
+void setField(const SceneDescription& d, const SceneDescription::Field& f, Component& c,
+              const Value& value) {
   // Registered accessors take the component as its most derived type.
   try {
     f.field->set(dynamic_cast<void*>(&c), value);
   } catch (const std::exception& e) {
-    fail(f, f.pointer, e.what());
+    fail(d, f, "", e.what());
   }
 }
 
@@ -54,7 +58,7 @@ std::vector<SceneObject*> SceneBuilder::build(const SceneDescription& d, World& 
       components[i] = made;
     }
     for (const SceneDescription::Field& f : d.fields)
-      if (!f.deferred) setField(f, *components.at(std::size_t(f.component)), f.value);
+      if (!f.deferred) setField(d, f, *components.at(std::size_t(f.component)), f.value);
     for (const SceneDescription::Field& f : d.fields) {
       if (!f.deferred) continue;
       ValueJson::Resolver resolve = [&](const std::string& path) -> SceneObject* {
@@ -66,9 +70,9 @@ std::vector<SceneObject*> SceneBuilder::build(const SceneDescription& d, World& 
       try {
         value = ValueJson::toField(f.value, f.field->type, resolve);
       } catch (const JsonError& e) {
-        fail(f, f.pointer + e.pointer(), e.fault());
+        fail(d, f, e.pointer(), e.fault());
       }
-      setField(f, *components.at(std::size_t(f.component)), value);
+      setField(d, f, *components.at(std::size_t(f.component)), value);
     }
     // Last, so that creating children never goes through an inactive parent.
     for (std::size_t i = 0; i < d.objects.size(); ++i)

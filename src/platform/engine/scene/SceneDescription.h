@@ -34,6 +34,8 @@ struct SceneDescription {
     const TypeInfo* type = nullptr;
     int object = 0;
     bool enabled = true;
+    std::shared_ptr<const Source> source;
+    std::string pointer;  // of the component's entry in `source`
   };
   struct Field {
     int component = 0;
@@ -43,9 +45,14 @@ struct SceneDescription {
     bool deferred = false;
     // The paths the value names and the objects they name (indices into `objects`).
     std::vector<std::pair<std::string, int>> targets;
+    // Where an override was written; empty for a value in its component's own "fields".
     std::shared_ptr<const Source> source;
     std::string pointer;
   };
+
+  // The file and JSON pointer of a field's value, for fault messages.
+  const Source* sourceOf(const Field& f) const;
+  std::string pointerOf(const Field& f) const;
 
   std::vector<Object> objects;  // parents before their children
   std::vector<Component> components;

@@ -22,6 +22,29 @@ const char* jsonKind(const Value& j) {
   return "an object";
 }
 
+// Where a value sits in the file: a chain on the stack, spelled out as a JSON pointer only when
+// a fault or a component needs it. Every intermediate place must outlive the places below it.
+struct Place {
+  const Place* up = nullptr;
+  std::string_view key;
+  std::size_t index = 0;
+  bool isIndex = false;
+
+  Place operator/(std::string_view k) const { return Place{this, k, 0, false}; }
+  Place operator/(std::size_t i) const { return Place{this, {}, i, true}; }
+  std::string str() const {
+    std::string out;
+    appendTo(out);
+    return out;
+  }
+  void appendTo(std::string& out) const {
+    if (!up) return;
+    up->appendTo(out);
+    out += '/';
+    out += isIndex ? std::to_string(index) : JsonPointer::escape(key);
+  }
+};
+
 std::string list(std::initializer_list<const char*> names) {
   std::string out;
   for (const char* n : names) out += std::string(out.empty() ? "" : ", ") + n;
@@ -44,9 +67,10 @@ class Parser {
     ValueRecord& top = record(doc, {}, "a scene");
     checkKeys(top, {}, {"settings", "objects"}, "a scene");
     if (Value* settings = find(top, "settings"))
-      d_.settings = std::move(record(*settings, JsonPointer() / "settings", "the settings"));
+      d_.settings = std::move(record(*settings, Place() / "settings", "the settings"));
     if (Value* objects = find(top, "objects")) {
-      JsonPointer p = JsonPointer() / "objects";
+      Place root;
+      Place p = root / "objects";
       ValueArray& a = array(*objects, p, "the objects");
       for (std::size_t i = 0; i < a.size(); ++i) object(a[i], p / i, -1);
     }
@@ -67,7 +91,7 @@ class Parser {
   [[noreturn]] void fail(const std::string& pointer, std::string fault) const {
     throw SceneFileError::at(source_->name, source_->text, pointer, std::move(fault));
   }
-  [[noreturn]] void fail(const JsonPointer& p, std::string fault) const { fail(p.str(), fault); }
+  [[noreturn]] void fail(const Place& p, std::string fault) const { fail(p.str(), fault); }
 
   Value parseText() {
     try {
@@ -79,11 +103,11 @@ class Parser {
     }
   }
 
-  ValueRecord& record(Value& j, const JsonPointer& p, const char* what) {
+  ValueRecord& record(Value& j, const Place& p, const char* what) {
     if (auto* r = std::get_if<ValueRecord>(&j.v)) return *r;
     fail(p, std::string(what) + " must be a JSON object, not " + jsonKind(j));
   }
-  ValueArray& array(Value& j, const JsonPointer& p, const char* what) {
+  ValueArray& array(Value& j, const Place& p, const char* what) {
     if (auto* a = std::get_if<ValueArray>(&j.v)) return *a;
     fail(p, std::string(what) + " must be a JSON array, not " + jsonKind(j));
   }
@@ -92,28 +116,28 @@ class Parser {
       if (k == key) return &v;
     return nullptr;
   }
-  void checkKeys(const ValueRecord& r, const JsonPointer& p,
-                 std::initializer_list<const char*> allowed, const char* what) const {
+  void checkKeys(const ValueRecord& r, const Place& p, std::initializer_list<const char*> allowed,
+                 const char* what) const {
     for (const auto& [key, value] : r.fields)
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
         fail(p / key, "unknown key '" + key + "' (" + what + " has " + list(allowed) + ")");
   }
   // A value with no references in it, read at once.
-  Value typed(const Value& j, const FieldType& type, const JsonPointer& p) const {
+  Value typed(const Value& j, const FieldType& type, const Place& p) const {
     try {
       return ValueJson::toField(j, type, {});
     } catch (const JsonError& e) {
       fail(p.str() + e.pointer(), e.fault());
     }
   }
-  const std::string& text(const Value& j, const JsonPointer& p, const char* what) const {
+  const std::string& text(const Value& j, const Place& p, const char* what) const {
     if (auto* s = std::get_if<std::string>(&j.v)) return *s;
     fail(p, std::string(what) + " must be a string, not " + jsonKind(j));
   }
 
   // ------------------------------------------------------------ objects
 
-  void object(Value& j, const JsonPointer& p, int parent) {
+  void object(Value& j, const Place& p, int parent) {
     ValueRecord& r = record(j, p, "an object");
     if (find(r, "template")) {
       templateUse(r, p, parent);
@@ -130,7 +154,7 @@ class Parser {
     if (Value* kids = find(r, "children")) children(*kids, p / "children", index);
   }
 
-  void properties(ValueRecord& r, const JsonPointer& p, int index) {
+  void properties(ValueRecord& r, const Place& p, int index) {
     SceneDescription::Object& o = d_.objects.at(std::size_t(index));
     if (Value* name = find(r, "name")) {
       o.name = text(*name, p / "name", "a name");
@@ -147,7 +171,7 @@ class Parser {
     if (Value* active = find(r, "active"))
       o.active = typed(*active, FieldType::of(FieldKind::Bool), p / "active").asBool();
     if (Value* node = find(r, "node")) {
-      JsonPointer np = p / "node";
+      Place np = p / "node";
       ValueRecord& n = record(*node, np, "a node");
       checkKeys(n, np, {"position", "rotation", "scale"}, "a node");
       FieldType vec3 = FieldType::of(FieldKind::Vec3);
@@ -157,15 +181,15 @@ class Parser {
     }
   }
 
-  void children(Value& j, const JsonPointer& p, int parent) {
+  void children(Value& j, const Place& p, int parent) {
     ValueArray& a = array(j, p, "the children");
     for (std::size_t i = 0; i < a.size(); ++i) object(a[i], p / i, parent);
   }
 
-  void components(Value& j, const JsonPointer& p, int object) {
+  void components(Value& j, const Place& p, int object) {
     ValueArray& a = array(j, p, "the components");
     for (std::size_t i = 0; i < a.size(); ++i) {
-      JsonPointer cp = p / i;
+      Place cp = p / i;
       ValueRecord& r = record(a[i], cp, "a component");
       checkKeys(r, cp, {"type", "enabled", "fields"}, "a component");
       Value* typeName = find(r, "type");
@@ -174,12 +198,12 @@ class Parser {
       const TypeInfo* type = TypeRegistry::get().find(name);
       if (!type || !type->create) fail(cp / "type", "unknown component type '" + name + "'");
       int component = int(d_.components.size());
-      d_.components.push_back({type, object, true});
+      d_.components.push_back({type, object, true, source_, cp.str()});
       if (Value* enabled = find(r, "enabled"))
         d_.components.back().enabled =
             typed(*enabled, FieldType::of(FieldKind::Bool), cp / "enabled").asBool();
       if (Value* fields = find(r, "fields")) {
-        JsonPointer fp = cp / "fields";
+        Place fp = cp / "fields";
         for (auto& [key, value] : record(*fields, fp, "the fields").fields)
           field(component, key, std::move(value), fp / key);
       }
@@ -187,7 +211,7 @@ class Parser {
   }
 
   const FieldInfo& settableField(const TypeInfo& type, const std::string& name,
-                                 const JsonPointer& p) const {
+                                 const Place& p) const {
     const FieldInfo* f = type.field(name);
     if (!f) fail(p, type.name + " has no field '" + name + "'");
     if (f->isStatic) fail(p, type.name + "." + name + " is static; scene files set no statics");
@@ -199,15 +223,17 @@ class Parser {
 
   // Sets the value of a field of component `component`. An override replaces the value the
   // template gave, looked for among the fields from `replaceFrom` on.
-  void field(int component, const std::string& name, Value&& json, const JsonPointer& p,
+  void field(int component, const std::string& name, Value&& json, const Place& p,
              std::size_t replaceFrom = kAppend) {
     const TypeInfo& type = *d_.components.at(std::size_t(component)).type;
     const FieldInfo& f = settableField(type, name, p);
     SceneDescription::Field entry;
     entry.component = component;
     entry.field = &f;
-    entry.source = source_;
-    entry.pointer = p.str();
+    if (replaceFrom != kAppend) {
+      entry.source = source_;
+      entry.pointer = p.str();
+    }
     if (ValueJson::holdsReferences(f.type)) {
       entry.deferred = true;
       entry.value = std::move(json);
@@ -228,12 +254,12 @@ class Parser {
 
   // ------------------------------------------------------------ templates
 
-  void templateUse(ValueRecord& r, const JsonPointer& p, int parent) {
+  void templateUse(ValueRecord& r, const Place& p, int parent) {
     checkKeys(r, p,
               {"template", "name", "tag", "layer", "active", "node", "overrides", "components",
                "children"},
               "a template use");
-    JsonPointer tp = p / "template";
+    Place tp = p / "template";
     std::string name = text(*find(r, "template"), tp, "a template name");
     if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
       std::string loop;
@@ -273,17 +299,17 @@ class Parser {
     properties(r, p, base);
 
     if (Value* o = find(r, "overrides"))
-      overrides(*o, p / "overrides", base, componentBase, fieldBase);
+      overrides(*o, p / "overrides", name, base, componentBase, fieldBase);
     if (Value* comps = find(r, "components")) components(*comps, p / "components", base);
     if (Value* kids = find(r, "children")) children(*kids, p / "children", base);
   }
 
   // "Gun/Muzzle/AgentWeapon.damage": the field `damage` of the first AgentWeapon on the
   // instance's descendant Gun/Muzzle; with no path, on the instance's root.
-  void overrides(Value& j, const JsonPointer& p, int root, int componentBase,
-                 std::size_t fieldBase) {
+  void overrides(Value& j, const Place& p, const std::string& templateName, int root,
+                 int componentBase, std::size_t fieldBase) {
     for (auto& [key, value] : record(j, p, "the overrides").fields) {
-      JsonPointer op = p / key;
+      Place op = p / key;
       auto slash = key.rfind('/');
       std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
       std::string target = slash == std::string::npos ? key : key.substr(slash + 1);
@@ -293,9 +319,7 @@ class Parser {
       std::string typeName = target.substr(0, dot);
       std::string fieldName = target.substr(dot + 1);
       int object = descendant(root, path);
-      if (object < 0)
-        fail(op, "the template '" + d_.objects.at(std::size_t(root)).name + "' has no object '" +
-                     path + "'");
+      if (object < 0) fail(op, "the template '" + templateName + "' has no object '" + path + "'");
       int component = -1;
       for (std::size_t c = std::size_t(componentBase); c < d_.components.size(); ++c)
         if (d_.components[c].object == object && d_.components[c].type->isA(typeName)) {
@@ -390,7 +414,7 @@ class Parser {
       try {
         ValueJson::toField(f.value, f.field->type, resolve);
       } catch (const JsonError& e) {
-        fail(f.pointer + e.pointer(), e.fault());
+        fail(d_.pointerOf(f) + e.pointer(), e.fault());
       }
     }
   }

@@ -1,6 +1,5 @@
-// Reads a scene file or a template from its JSON text into a SceneDescription, checking every
-// component type, field, value, path and listener against the registry. It touches no world, so
-// a background load runs it on a worker thread.
+// Reads a scene file or template text into a SceneDescription, checking every type, field, value,
+// path and listener against the registry; it touches no world, so it may run on a worker thread.
 #pragma once
 
 #include <functional>

@@ -30,9 +30,8 @@ struct Where {
   Where field(std::string_view k) const { return Where{this, k, 0, false}; }
   Where at(std::size_t i) const { return Where{this, {}, i, true}; }
   std::string pointer() const {
-    std::string tail = up ? up->pointer() : std::string();
-    if (!up) return tail;
-    return tail + "/" + (isIndex ? std::to_string(index) : JsonPointer::escape(key));
+    if (!up) return {};
+    return up->pointer() + "/" + (isIndex ? std::to_string(index) : JsonPointer::escape(key));
   }
 };
 
