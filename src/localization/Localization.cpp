@@ -1,5 +1,6 @@
 #include "localization/Localization.h"
 
+#include <optional>
 #include <string_view>
 
 #include "localization/Languages.h"

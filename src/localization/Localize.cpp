@@ -5,10 +5,26 @@
 #include "localization/Localization.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Text.h"
 
 namespace outpost {
 
 OUTPOST_COMPONENT(Localize);
+
+namespace {
+
+// The asset a table names as a picture, or empty when there is none. Table values may leave out
+// the file's extension; nothing outside the asset root is ever named.
+std::string findPicture(const Resources& resources, const std::string& path) {
+  if (resources.exists(path)) return path;
+  if (resources.exists(path + ".png")) return path + ".png";
+  return {};
+}
+
+}  // namespace
 
 void Localize::describe(TypeBuilder<Localize>& t) {
   t.field("Key", &Localize::Key)
@@ -31,6 +47,19 @@ void Localize::onDestroyed() {
                 objects.end());
 }
 
-void Localize::LoadKey() {}
+void Localize::LoadKey() {
+  SceneObject& element = object();
+  if (Text* text = element.getComponent<Text>()) {
+    std::string localized = Localization::Get(&element, Key);
+    log::info(localized);
+    text->text = std::move(localized);
+  } else if (Image* image = element.getComponent<Image>()) {
+    image->sprite = findPicture(world().resources(), Localization::Get(&element, Key));
+  } else if (RawImage* rawImage = element.getComponent<RawImage>()) {
+    filePath = Localization::Get(&element, "FilePath");
+    const std::string name = Localization::Get(&element, Key);
+    rawImage->texture = findPicture(world().resources(), filePath + name);
+  }
+}
 
 }  // namespace outpost
