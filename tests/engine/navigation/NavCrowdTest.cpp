@@ -236,6 +236,24 @@ TEST_F(NavCrowdYard, CallsWithIdsOfNoAgentThrow) {
   EXPECT_LT(distance(crowd.position(reuser), {10, 0, 10}), 0.01f) << "untouched by the stale id";
 }
 
+TEST_F(NavCrowdYard, AgentInAReusedSlotStartsFresh) {
+  NavCrowd crowd(yard, {.maxAgents = 1});
+  const NavAgentId old = crowd.add({-15, 0, -15});
+  ASSERT_TRUE(crowd.setDestination(old, {-15, 0, 5}));
+  run(crowd, 1, [] { return false; });
+  crowd.setStopped(old, true);
+  crowd.remove(old);
+
+  const NavAgentId fresh = crowd.add({10, 0, -10});
+  ASSERT_EQ(fresh.slot, old.slot);
+  EXPECT_FALSE(crowd.isStopped(fresh));
+  EXPECT_FALSE(crowd.destination(fresh));
+  EXPECT_FALSE(crowd.hasPath(fresh) || crowd.pathPending(fresh) || crowd.hasArrived(fresh));
+  run(crowd, 1, [] { return false; });
+  EXPECT_LT(distance(crowd.position(fresh), {10, 0, -10}), 0.01f);
+  EXPECT_EQ(crowd.velocity(fresh), Vec3{});
+}
+
 TEST_F(NavCrowdYard, ParamsOutOfTheirLimitsAreRefused) {
   NavCrowd crowd(yard);
   const NavAgentId a = crowd.add({-10, 0, -10});

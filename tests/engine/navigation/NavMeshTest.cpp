@@ -149,7 +149,7 @@ TEST_F(NavMeshYard, RaycastStopsAtTheEdgeAroundTheCrate) {
   ASSERT_TRUE(blocked);
   EXPECT_NEAR(blocked->position.x, -2.4f, 0.3f);
   EXPECT_NEAR(blocked->distance, 7.6f, 0.3f);
-  EXPECT_NEAR(std::fabs(blocked->normal.x), 1.0f, 0.05f);
+  EXPECT_LT(blocked->normal.x, -0.95f) << "the edge normal faces the walker";
 
   EXPECT_FALSE(yard->raycast({-10, 0, -10}, {-10, 0, 10})) << "open floor";
   const auto offMesh = yard->raycast({500, 0, 0}, {0, 0, 0});

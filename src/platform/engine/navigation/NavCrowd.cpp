@@ -208,12 +208,11 @@ NavAgentId NavCrowd::add(Vec3 position, const NavAgentParams& params) {
     ag.state = DT_CROWDAGENT_STATE_INVALID;
   }
   Agent& a = agents_[static_cast<std::size_t>(slot)];
+  const std::uint32_t generation = a.generation;
+  a = Agent{};
   a.alive = true;
+  a.generation = generation;
   a.params = params;
-  a.stopped = false;
-  a.arrived = false;
-  a.destination.reset();
-  a.destinationRef = 0;
   ++count_;
   return {slot, a.generation};
 }
@@ -245,7 +244,7 @@ void NavCrowd::steer(int slot, float dt) {
   bool separate = a.params.separationWeight > 0;
   const bool walking = ag.state == DT_CROWDAGENT_STATE_WALKING;
   if (a.destination && !a.arrived && ag.targetState == DT_CROWDAGENT_TARGET_VALID) a.routed = true;
-  if (a.onLeg && walking && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+  if (a.onLeg && a.destination && walking && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
       distanceToGoal(ag, kLegHandover) < kLegHandover) {
     const dtPolyRef waypoint = ag.targetRef;
     // A planner that cannot get past this waypoint (out of search nodes on a huge mesh) would

@@ -20,7 +20,7 @@ struct NavGeometry {
   std::vector<NavBox> boxes;
 
   // A triangle can be walked on only when (b - a) x (c - a) points up (y > 0): clockwise seen
-  // from above with x to the right and z away from the viewer.
+  // from above, drawn with x to the right and z up the page.
   void addTriangle(Vec3 a, Vec3 b, Vec3 c);
   // Two triangles (a, b, c) and (a, c, d).
   void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d);

@@ -113,7 +113,8 @@ std::shared_ptr<NavMesh> NavMeshBuilder::bake(const NavGeometry& geometry,
   if (level.triangles.empty()) return emptyMesh(settings.tileSize);
 
   const float height = level.boundsMax.y - level.boundsMin.y;
-  if (height / settings.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
+  // One cell more: the voxel grid starts just under a cell below the lowest floor.
+  if (height / settings.cellHeight + 1 >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
     log::error(fmt::format("NavMeshBuilder: the level is {:.0f} m tall; {} m cells allow {:.0f} m",
                            height, settings.cellHeight,
                            settings.cellHeight * static_cast<float>(RC_SPAN_MAX_HEIGHT)));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/navigation/NavTileBaker.h"
 
 namespace outpost {
 
@@ -191,6 +192,7 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 std::uint64_t NavMeshCache::key(const NavGeometry& g, const NavBakeSettings& s) {
   Hash64 h(0x6f75747073747269ull);
   h.value(kFormat);
+  h.value(kNavBakeVersion);
   h.value(static_cast<std::uint32_t>(DT_NAVMESH_VERSION));
   // Field by field: struct padding must not leak into the key. `threads` is left out on purpose.
   for (float f : {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope, s.cellSize, s.cellHeight,

@@ -13,6 +13,9 @@
 
 namespace outpost {
 
+// Bump whenever a change here changes the baked result: cached meshes of older bakes then miss.
+inline constexpr std::uint32_t kNavBakeVersion = 1;
+
 class NavTileBaker {
  public:
   // The level flattened for Recast; shared read-only by every tile and every bake thread.

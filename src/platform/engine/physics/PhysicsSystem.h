@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "platform/engine/core/World.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/ColliderHit.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 
 namespace outpost {
-
-class Collider;
 
 class PhysicsSystem : public WorldSystem {
  public:

@@ -1,18 +1,18 @@
 #include "platform/engine/scene/JsonPointer.h"
 
+#include <charconv>
+
 namespace outpost {
 
-JsonPointer JsonPointer::operator/(std::string_view key) const {
-  return JsonPointer(text_ + "/" + escape(key));
-}
+namespace {
 
-JsonPointer JsonPointer::operator/(std::size_t index) const {
-  return JsonPointer(text_ + "/" + std::to_string(index));
-}
-
-std::string JsonPointer::escape(std::string_view key) {
-  std::string out;
-  out.reserve(key.size());
+void appendEscaped(std::string& out, std::string_view key) {
+  bool plain = true;
+  for (char ch : key) plain = plain && ch != '~' && ch != '/';
+  if (plain) {
+    out += key;
+    return;
+  }
   for (char ch : key) {
     if (ch == '~')
       out += "~0";
@@ -21,6 +21,35 @@ std::string JsonPointer::escape(std::string_view key) {
     else
       out += ch;
   }
+}
+
+}  // namespace
+
+// Every object, component and field of a scene gets a pointer while it is read: keep these cheap.
+JsonPointer JsonPointer::operator/(std::string_view key) const {
+  JsonPointer out;
+  out.text_.reserve(text_.size() + 1 + key.size());
+  out.text_ += text_;
+  out.text_ += '/';
+  appendEscaped(out.text_, key);
+  return out;
+}
+
+JsonPointer JsonPointer::operator/(std::size_t index) const {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  JsonPointer out;
+  out.text_.reserve(text_.size() + 1 + std::size_t(end - digits));
+  out.text_ += text_;
+  out.text_ += '/';
+  out.text_.append(digits, end);
+  return out;
+}
+
+std::string JsonPointer::escape(std::string_view key) {
+  std::string out;
+  out.reserve(key.size());
+  appendEscaped(out, key);
   return out;
 }
 

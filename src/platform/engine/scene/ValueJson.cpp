@@ -1,5 +1,6 @@
 #include "platform/engine/scene/ValueJson.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -83,15 +84,16 @@ SceneObject* resolvePath(const Value& j, const ValueJson::Resolver& resolve, con
   }
 }
 
-std::vector<float> numbers(const Value& j, std::size_t n, const char* what, const Where& where) {
+// Up to four numbers from an array of exactly `n`; no allocation, as vectors are everywhere.
+std::array<float, 4> numbers(const Value& j, std::size_t n, const char* what, const Where& where) {
   const ValueArray* a = std::get_if<ValueArray>(&j.v);
   if (!a || a->size() != n)
     fault(where, std::string("expected ") + what + " as " + std::to_string(n) + " numbers, " +
                      (a ? "got " + std::to_string(a->size()) : got(j)));
-  std::vector<float> out;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::array<float, 4> out{};
+  for (std::size_t i = 0; i < n && i < out.size(); ++i) {
     if (!isNumber((*a)[i])) fault(where.at(i), "expected a number, " + got((*a)[i]));
-    out.push_back(float(number((*a)[i])));
+    out[i] = float(number((*a)[i]));
   }
   return out;
 }
@@ -413,7 +415,11 @@ class ValueBuilder {
   }
   bool string(std::string& s) { return put(Value(std::move(s))); }
   bool binary(json::binary_t&) { return fail("binary values are not JSON text"); }
-  bool start_object(std::size_t) { return open(Value(ValueRecord{})); }
+  bool start_object(std::size_t) {
+    ValueRecord r;
+    r.fields.reserve(4);  // most objects in scene files are small; spare the first regrowths
+    return open(Value(std::move(r)));
+  }
   bool key(std::string& k) {
     auto& rec = std::get<ValueRecord>(stack_.back().container->v);
     for (const auto& [existing, value] : rec.fields)
@@ -422,7 +428,11 @@ class ValueBuilder {
     return true;
   }
   bool end_object() { return close(); }
-  bool start_array(std::size_t) { return open(Value(ValueArray{})); }
+  bool start_array(std::size_t) {
+    ValueArray a;
+    a.reserve(4);
+    return open(Value(std::move(a)));
+  }
   bool end_array() { return close(); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     // "[json.exception.parse_error.101] parse error at line 1, column 4: syntax error ..." -> the

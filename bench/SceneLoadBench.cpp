@@ -1,0 +1,90 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/scene/SceneFileSource.h"
+
+namespace outpost {
+
+// A soldier-like component: a few plain fields, a reference and an event with a listener.
+class BenchUnit : public Component {
+ public:
+  int health = 100;
+  float speed = 3.5f;
+  Vec3 home;
+  std::string label;
+  Ref<SceneObject> leader;
+  Event<> onDeath;
+  void Die() {}
+  static void describe(TypeBuilder<BenchUnit>& t) {
+    t.field("health", &BenchUnit::health)
+        .field("speed", &BenchUnit::speed)
+        .field("home", &BenchUnit::home)
+        .field("label", &BenchUnit::label)
+        .field("leader", &BenchUnit::leader)
+        .field("onDeath", &BenchUnit::onDeath)
+        .method("Die", &BenchUnit::Die);
+  }
+};
+OUTPOST_COMPONENT(BenchUnit);
+
+namespace {
+
+// 500 squads of a leader and nine units: 5,000 objects, each with a BenchUnit whose reference
+// and listener name the squad's leader.
+std::string generatedScene() {
+  std::string s = "{\"settings\": {\"navigation\": {\"agentRadius\": 0.5}}, \"objects\": [\n";
+  for (int squad = 0; squad < 500; ++squad) {
+    std::string leader = "Squad" + std::to_string(squad);
+    auto unit = [&](const std::string& unitName, int i) {
+      return "{\"name\": \"" + unitName + "\", \"tag\": \"Enemy\", \"layer\": 8, " +
+             "\"node\": {\"position\": [" + std::to_string(i) + ", 0, " + std::to_string(squad) +
+             "], \"rotation\": [0, " + std::to_string(i * 10) +
+             ", 0]}, \"components\": [{\"type\": \"BenchUnit\", \"fields\": {\"health\": " +
+             std::to_string(50 + i) + ", \"speed\": 2.5, \"home\": [1.5, 0, -3], \"label\": \"" +
+             unitName + "\", \"leader\": \"" + leader + "\", \"onDeath\": [{\"target\": \"" +
+             leader + "\", \"component\": \"BenchUnit\", \"method\": \"Die\"}]}}]";
+    };
+    s += unit(leader, 0) + ", \"children\": [\n";
+    for (int i = 1; i < 10; ++i)
+      s += (i > 1 ? ",\n" : "") + unit("Unit" + std::to_string(i), i) + "}";
+    s += "]}";
+    s += squad + 1 < 500 ? ",\n" : "\n";
+  }
+  return s + "]}\n";
+}
+
+const std::string& sceneText() {
+  static const std::string text = generatedScene();
+  return text;
+}
+
+FileReader generatedReader() {
+  return [](const std::string& path) -> std::optional<std::string> {
+    if (path == "scenes/0.json") return sceneText();
+    return std::nullopt;
+  };
+}
+
+}  // namespace
+
+static void BM_SceneFileReadAndCheck(benchmark::State& state) {
+  SceneFileSource source(generatedReader());
+  for (auto _ : state) benchmark::DoNotOptimize(source.prepare(0));
+  state.counters["objects"] = 5000;
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(sceneText().size()));
+}
+BENCHMARK(BM_SceneFileReadAndCheck)->Unit(benchmark::kMillisecond);
+
+// Read, check and build, each load replacing the scene the previous one built.
+static void BM_SceneFileLoad(benchmark::State& state) {
+  World world;
+  world.setSceneSource(std::make_shared<SceneFileSource>(generatedReader()));
+  for (auto _ : state) world.loadSceneNow(0);
+  state.counters["objects"] = double(world.activeScene().roots().size() * 10);
+}
+BENCHMARK(BM_SceneFileLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace outpost

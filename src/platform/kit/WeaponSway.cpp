@@ -1,0 +1,43 @@
+#include "platform/kit/WeaponSway.h"
+
+#include <algorithm>
+
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/kit/AnimOffsets.h"
+#include "platform/kit/LookController.h"
+
+namespace outpost {
+
+void WeaponSway::onWake() {
+  rest_ = node().localPosition();
+}
+
+void WeaponSway::onFrame() {
+  const float dt = world().time().dt;
+  if (dt <= 0) return;
+  float turnX = 0, turnY = 0, bob = 0;
+  if (auto* look = world().findFirst<LookController>()) {
+    turnX = look->yawDelta;
+    turnY = look->pitchRecoil;
+  }
+  if (auto* offsets = world().findFirst<AnimOffsets>()) bob = offsets->positionOffset.y * 0.5f;
+  const float t = std::clamp(follow * dt, 0.0f, 1.0f);
+  const float side = std::clamp(-turnX * swayAmount, -maxSway, maxSway);
+  const float raise = std::clamp(turnY * swayAmount + bob, -maxSway, maxSway);
+  localSide += (side - localSide) * t;
+  localRaise += (raise - localRaise) * t;
+  node().setLocalPosition(rest_ + Vec3{localSide, localRaise, 0});
+}
+
+void WeaponSway::describe(TypeBuilder<WeaponSway>& t) {
+  t.field("swayAmount", &WeaponSway::swayAmount)
+      .field("maxSway", &WeaponSway::maxSway)
+      .field("follow", &WeaponSway::follow)
+      .field("localSide", &WeaponSway::localSide)
+      .field("localRaise", &WeaponSway::localRaise);
+}
+
+OUTPOST_COMPONENT(WeaponSway);
+
+}  // namespace outpost
