@@ -187,3 +187,55 @@ TEST(SceneRendererShadow, BlobFollowsFootprintAndFadesWithHeight) {
 }
 
 }  // namespace
+
+// The adapter from the world's components: a camera, a sun, meshes and a canvas, all made the
+// way scene files make them, drawn through the SceneRenderer.
+#include "platform/engine/render/DirectionalLight.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/SceneCamera.h"
+#include "platform/engine/render/WorldSceneSource.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/UiImage.h"
+
+namespace {
+
+TEST_F(SceneRendererTest, WorldComponentsDrawThroughTheSceneSource) {
+  scene_->addSource(WorldSceneSource{});
+  SceneObject& camera = world_.createObject("Camera");
+  camera.addComponent<SceneCamera>()->isMain = true;
+  camera.node().setLocalPosition({0, 2, -7});
+  camera.node().setLocalRotation(Quat::euler(8, 0, 0));
+  world_.createObject("Sun").addComponent<DirectionalLight>();
+  SceneObject& ground = world_.createObject("Ground");
+  ground.node().setLocalScale({200, 1, 200});
+  auto* plane = ground.addComponent<MeshRenderer>();
+  plane->shape = MeshShape::Plane;
+  plane->colour = kTestSand;
+  plane->castShadow = false;
+  // A health bar: a green image half filled from the left, in the bottom-left corner.
+  SceneObject& hud = world_.createObject("Hud");
+  hud.addComponent<Canvas>();
+  SceneObject& bar = world_.createObject("Bar", &hud);
+  RectLayout* layout = bar.addComponent<RectLayout>();
+  layout->anchorMin = layout->anchorMax = layout->pivot = {0, 0};
+  layout->sizeDelta = {640, 100};
+  UiImage* fill = bar.addComponent<UiImage>();
+  fill->color = {0, 1, 0, 1};
+  fill->setFillAmount(0.5f);
+  world_.stepFrames(2, 1.0f / 60);
+  const Image picture = capture();
+  Screenshot::writePng(picture, buildFile("scene-components.png"));
+  ASSERT_TRUE(scene_->lastFrame().hasCamera);
+  EXPECT_EQ(scene_->lastFrame().items.size(), 1u);
+  const Rgba8 sky = picture.at(kTestWidth / 2, 3);
+  EXPECT_GT(int(sky.b), int(sky.r));
+  EXPECT_GT(int(picture.at(kTestWidth - 5, kTestHeight / 2 + 40).r),
+            int(picture.at(kTestWidth - 5, kTestHeight / 2 + 40).b))
+      << "sand ground";
+  // 640 x 100 reference pixels at a quarter scale: 160 x 25, half of it filled.
+  EXPECT_TRUE(colourIs(picture.at(40, kTestHeight - 10), {0, 1, 0}, 3));
+  EXPECT_FALSE(colourIs(picture.at(120, kTestHeight - 10), {0, 1, 0}, 60));
+}
+
+}  // namespace

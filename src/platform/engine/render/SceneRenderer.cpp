@@ -53,6 +53,9 @@ void SceneRenderer::setViewport(int width, int height) {
 
 void SceneRenderer::render(World& world) {
   if (!renderer_) return;
+  // The UI model lays canvases out for the screen it is shown on.
+  world.services().screenWidth = width_;
+  world.services().screenHeight = height_;
   frame_.clear();
   for (const Source& source : sources_)
     world.guarded(nullptr, "drawing the scene", [&] { source(world, frame_); });
@@ -112,8 +115,11 @@ void SceneRenderer::drawUi(const SceneFrame& frame) {
   ui_->begin(width_, height_);
   for (const UiCanvasDraw* canvas : order) {
     const float scale = UiCanvasDraw::fitScale(canvas->referenceResolution, width_, height_);
-    const Vec2 offset{(float(width_) - canvas->referenceResolution.x * scale) / 2,
-                      (float(height_) - canvas->referenceResolution.y * scale) / 2};
+    const Vec2 reference = canvas->referenceResolution;
+    const Vec2 offset = reference.x > 0 && reference.y > 0
+                            ? Vec2{(float(width_) - reference.x * scale) / 2,
+                                   (float(height_) - reference.y * scale) / 2}
+                            : Vec2{};
     canvas->draw(*ui_, scale, offset);
   }
   ui_->end();

@@ -91,6 +91,7 @@ void UiCanvasDraw::button(const PixelRect& r, std::string label, Color colour, B
 }
 
 float UiCanvasDraw::fitScale(Vec2 reference, int width, int height) {
+  // An empty reference means the rects are framebuffer pixels already.
   if (reference.x <= 0 || reference.y <= 0 || width <= 0 || height <= 0) return 1;
   return std::min(float(width) / reference.x, float(height) / reference.y);
 }
