@@ -6,7 +6,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/UiImage.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
 
@@ -53,7 +53,7 @@ void Localize::LoadKey() {
     std::string localized = Localization::Get(&element, Key);
     log::info(localized);
     text->text = std::move(localized);
-  } else if (Image* image = element.getComponent<Image>()) {
+  } else if (UiImage* image = element.getComponent<UiImage>()) {
     image->sprite = findPicture(world().resources(), Localization::Get(&element, Key));
   } else if (RawImage* rawImage = element.getComponent<RawImage>()) {
     filePath = Localization::Get(&element, "FilePath");

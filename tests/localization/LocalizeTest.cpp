@@ -6,7 +6,7 @@
 #include <string>
 
 #include "localization/LocalizationFixture.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/UiImage.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
 
@@ -50,9 +50,9 @@ TEST_F(LocalizeElement, ATextShowsTheEntryOfItsKeyAndLogsIt) {
 }
 
 TEST_F(LocalizeElement, AnElementWithATextAndAnImageFillsOnlyTheText) {
-  Localize& label = element<Image, Text>("购买图");
+  Localize& label = element<UiImage, Text>("购买图");
   EXPECT_EQ(label.object().getComponent<Text>()->text, "Sprites/buy_en.png");
-  EXPECT_EQ(label.object().getComponent<Image>()->sprite, "");
+  EXPECT_EQ(label.object().getComponent<UiImage>()->sprite, "");
 }
 
 TEST_F(LocalizeElement, AnImageShowsTheSpriteItsEntryNamesWhenTheAssetExists) {
@@ -70,8 +70,8 @@ TEST_F(LocalizeElement, AnImageShowsTheSpriteItsEntryNamesWhenTheAssetExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    Localize& label = element<Image>(c.key);
-    EXPECT_EQ(label.object().getComponent<Image>()->sprite, c.sprite);
+    Localize& label = element<UiImage>(c.key);
+    EXPECT_EQ(label.object().getComponent<UiImage>()->sprite, c.sprite);
   }
   std::filesystem::remove(root.parent_path() / "outside.png");
 }
