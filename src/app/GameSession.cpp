@@ -8,9 +8,17 @@
 #include <filesystem>
 
 #include "app/OffscreenScreenshot.h"
+#include "app/WindowedLoop.h"
+#include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/SavedBindings.h"
+#include "platform/engine/navigation/NavigationSystem.h"
+#include "platform/engine/physics/PhysicsSystem.h"
+#include "platform/engine/scene/SceneFileSource.h"
+#include "platform/host/HostActivity.h"
+#include "platform/host/NoHost.h"
+#include "platform/host/SimulatedHostSystem.h"
 
 namespace outpost {
 
@@ -39,6 +47,32 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   world_->random().seed(options_.seed);
   world_->services().language = systemLanguage(options_);
   InputSystem::install(*world_).setBindings(SavedBindings::load(*prefs_));
+  PhysicsSystem::install(*world_);
+  NavigationSystem::install(*world_);
+  AudioWorld::install(*world_, options_.headless ? AudioOutput::Silent : AudioOutput::Device);
+  SceneFileSource::install(*world_);
+  // The host must be in place before the SDK bridge first wakes: it reads the activity once.
+  if (options_.host == "simulated") {
+    SimulatedHost::Settings settings;
+    settings.manual = options_.hostAnswers == "manual";
+    host_ = SimulatedHostSystem::install(*world_, settings);
+  } else {
+    HostActivity::install(*world_, std::make_shared<NoHost>());
+  }
+}
+
+bool GameSession::loadFirstScene() {
+  if (!world_->resources().exists("scenes/" + std::to_string(options_.scene) + ".json")) {
+    log::warning("scene " + std::to_string(options_.scene) + " is not built yet");
+    return false;
+  }
+  try {
+    world_->loadSceneNow(options_.scene);
+    return true;
+  } catch (const std::exception& e) {
+    log::error(e.what());
+    return false;
+  }
 }
 
 GameSession::~GameSession() {
@@ -56,10 +90,20 @@ int GameSession::run(const AppOptions& options) {
   }
   GameSession session(o);
   World& world = session.world();
+  if (o.script.empty()) session.loadFirstScene();
   if (!o.screenshot.empty())
     return OffscreenScreenshot::run(
         world, {.path = o.screenshot, .frames = std::max(1, o.frames), .touchControls = o.touch});
-  // Until the windowed runtime and the bot are wired in, a headless run shows the engine ticking.
+  if (!o.headless) {
+    WindowedLoop loop;
+    WindowedOptions windowed;
+    windowed.window.fullscreen = o.fullscreen;
+    windowed.window.vsync = o.vsync;
+    windowed.touchControls = o.touch;
+    if (loop.open(world, windowed)) return loop.run(world);
+    log::info("No window could be opened: running headless instead.");
+  }
+  // Until the bot is wired in, a headless run shows the engine ticking.
   world.stepFrames(int(o.fps), session.fixedDelta());
   log::info("Ran " + std::to_string(world.time().frame) + " frames headless.");
   return 0;

@@ -19,6 +19,10 @@ class GameSession {
   const AppOptions& options() const { return options_; }
   float fixedDelta() const { return float(1.0 / options_.fps); }
 
+  // Loads the scene the options name, if its file exists; false (logged) otherwise.
+  bool loadFirstScene();
+  std::shared_ptr<class SimulatedHost> simulatedHost() const { return host_; }
+
   // Runs what the options ask for; returns the process exit code.
   static int run(const AppOptions& options);
 
@@ -26,6 +30,7 @@ class GameSession {
   AppOptions options_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<World> world_;
+  std::shared_ptr<class SimulatedHost> host_;
 };
 
 }  // namespace outpost
