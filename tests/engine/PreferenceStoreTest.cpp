@@ -12,7 +12,6 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +27,18 @@ using outpost::testing::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {
+
+// "prefs.sqlite3.corrupt-" followed by a UTC stamp such as 20261223T051500Z.
+bool looksLikeCorruptName(const std::string& name) {
+  const std::string prefix = "prefs.sqlite3.corrupt-";
+  if (name.size() != prefix.size() + 16 || name.rfind(prefix, 0) != 0) return false;
+  const std::string stamp = name.substr(prefix.size());
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+    if (i == 8 ? stamp[i] != 'T' : i == 15 ? stamp[i] != 'Z' : !digit) return false;
+  }
+  return true;
+}
 
 constexpr WalCheckpointer::Policy kNoBackgroundCheckpoints{1 << 30, std::chrono::hours(1)};
 
@@ -298,8 +309,7 @@ TEST(PreferenceStore, a_corrupt_file_is_reported_once_moved_aside_and_replaced_b
       // Sorted, the database comes first and any companion files SQLite made follow it.
       auto aside = namesStartingWith(folder.path(), "prefs.sqlite3.corrupt-");
       ASSERT_GE(aside.size(), 1u);
-      EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(prefs\.sqlite3\.corrupt-\d{8}T\d{6}Z)")))
-          << aside[0];
+      EXPECT_TRUE(looksLikeCorruptName(aside[0])) << aside[0];
       for (std::size_t i = 1; i < aside.size(); ++i)
         EXPECT_TRUE(aside[i] == aside[0] + "-shm" || aside[i] == aside[0] + "-wal") << aside[i];
       EXPECT_EQ(readBytes(folder / aside[0]), c.bytes);

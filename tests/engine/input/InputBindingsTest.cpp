@@ -78,6 +78,7 @@ TEST(InputBindings, DefaultsAreTheDesktopLayout) {
 }
 
 TEST(InputBindings, JsonRoundTripKeepsEveryChange) {
+  takeWarnings();  // what earlier tests in this process left behind
   InputBindings b = InputBindings::defaults();
   b.setKeys(Action::Fire, {Key::Mouse0, Key::Enter});
   b.setKeys(Action::Melee, {});
