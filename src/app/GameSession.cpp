@@ -9,6 +9,7 @@
 
 #include "app/OffscreenScreenshot.h"
 #include "app/WindowedLoop.h"
+#include "app/autoplay/AutoplayRunner.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
@@ -103,7 +104,7 @@ int GameSession::run(const AppOptions& options) {
     if (loop.open(world, windowed)) return loop.run(world);
     log::info("No window could be opened: running headless instead.");
   }
-  // Until the bot is wired in, a headless run shows the engine ticking.
+  if (!o.autoplay.empty()) return AutoplayRunner::run(session, o.autoplay, o.runs);
   world.stepFrames(int(o.fps), session.fixedDelta());
   log::info("Ran " + std::to_string(world.time().frame) + " frames headless.");
   return 0;

@@ -1,0 +1,115 @@
+#include "app/autoplay/AutoplayRunner.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/GameSession.h"
+#include "app/autoplay/AutoplayBot.h"
+#include "modes/SavedProgress.h"
+#include "platform/engine/core/Log.h"
+
+namespace outpost {
+
+namespace {
+Component* manager(World& world) {
+  for (Component* c : world.findAll<Component>(true))
+    if (c->typeName() == "LevelManager" || c->typeName() == "SurvivalModeManager") return c;
+  return nullptr;
+}
+
+bool panelShown(Component& m, int index) {
+  const FieldInfo* f = m.typeInfo().field("LevelPanels");
+  if (!f) return false;
+  Value v = f->get(dynamic_cast<void*>(&m));
+  if (!v.is<ValueArray>() || std::size_t(index) >= v.asArray().size()) return false;
+  auto* o = std::get_if<Ref<SceneObject>>(&v.asArray()[std::size_t(index)].v);
+  return o && *o && (*o)->activeInHierarchy();
+}
+
+int intField(Component& m, const char* name) {
+  const FieldInfo* f = m.typeInfo().field(name);
+  if (!f) return 0;
+  Value v = f->get(dynamic_cast<void*>(&m));
+  return v.is<std::int64_t>() ? int(v.asInt()) : 0;
+}
+}  // namespace
+
+std::string AutoplayResult::summary() const {
+  std::ostringstream s;
+  s << "mode=" << mode;
+  if (mode == "mission") s << " mission=" << mission;
+  s << " result=" << (won ? "won" : "lost") << " gameTime=" << int(gameTime + 0.5) << "s"
+    << " kills=" << kills << " coins=" << coinsBefore << "->" << coinsAfter
+    << " LevelUnlocked=" << levelUnlocked;
+  return s.str();
+}
+
+bool AutoplayRunner::parsePlan(const std::string& plan, std::string& mode, int& mission) {
+  std::istringstream in(plan);
+  in >> mode;
+  if (mode == "survival") return true;
+  if (mode != "mission") return false;
+  if (!(in >> mission) || mission < 0 || mission > 19) return false;
+  return true;
+}
+
+AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& mode, int mission,
+                                       double maxGameSeconds) {
+  World& world = session.world();
+  AutoplayResult r;
+  r.mode = mode;
+  r.mission = mission;
+  r.coinsBefore = world.prefs().readInt(SavedProgress::TotalCash);
+  world.loadSceneNow(0);
+  SceneObject& holder = world.createObject("Autoplay");
+  world.keepAcrossLoads(holder);
+  auto* bot = holder.addComponent<AutoplayBot>();
+  bot->mode = mode;
+  bot->mission = mission;
+  const int playScene = mode == "survival" ? 2 : 1;
+  const float dt = session.fixedDelta();
+  // Menu: the bot clicks through; give it a minute of real time at most.
+  for (int i = 0; i < int(60 / dt) && world.activeSceneIndex() != playScene; ++i) world.step(dt);
+  double start = world.time().realTime;
+  while (world.activeSceneIndex() == playScene && world.time().realTime - start < maxGameSeconds) {
+    world.step(dt);
+    Component* m = manager(world);
+    if (!m) continue;
+    if (mode == "mission" && panelShown(*m, 2)) {
+      r.won = true;
+      break;
+    }
+    if (panelShown(*m, 1)) break;
+  }
+  r.gameTime = world.time().levelTime();
+  if (Component* m = manager(world))
+    r.kills = intField(*m, mode == "survival" ? "TotalKilled" : "enemykilled");
+  world.stepFrames(2, dt);
+  r.coinsAfter = world.prefs().readInt(SavedProgress::TotalCash);
+  r.levelUnlocked = world.prefs().readInt(SavedProgress::LevelUnlocked);
+  holder.destroy();
+  world.step(dt);
+  return r;
+}
+
+int AutoplayRunner::run(GameSession& session, const std::string& plan, int runs) {
+  std::string mode;
+  int mission = 0;
+  if (!parsePlan(plan, mode, mission)) {
+    std::fprintf(stderr, "autoplay: expected 'mission N' (0 to 19) or 'survival', got '%s'\n",
+                 plan.c_str());
+    return 2;
+  }
+  if (!session.world().resources().exists("scenes/0.json")) {
+    std::fprintf(stderr, "autoplay: the menu scene is not built yet\n");
+    return 1;
+  }
+  for (int i = 0; i < runs; ++i) {
+    AutoplayResult r = runOnce(session, mode, mission);
+    std::printf("%s\n", r.summary().c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace outpost

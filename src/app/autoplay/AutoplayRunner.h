@@ -1,0 +1,31 @@
+// Runs the bot headless from the menu, one run after another, and reports each run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace outpost {
+
+class GameSession;
+
+struct AutoplayResult {
+  std::string mode;  // "mission" or "survival"
+  int mission = 0;
+  bool won = false;
+  double gameTime = 0;  // seconds of play in the mode's scene
+  int kills = 0;
+  int coinsBefore = 0, coinsAfter = 0;
+  int levelUnlocked = 0;  // after the run
+  std::string summary() const;
+};
+
+class AutoplayRunner {
+ public:
+  // `plan` is "mission N" or "survival".
+  static bool parsePlan(const std::string& plan, std::string& mode, int& mission);
+  static AutoplayResult runOnce(GameSession& session, const std::string& mode, int mission,
+                                double maxGameSeconds = 600);
+  static int run(GameSession& session, const std::string& plan, int runs);
+};
+
+}  // namespace outpost
