@@ -56,6 +56,8 @@ void CameraKick::onFrame() {
     camera->CameraAnglesAnim = fireKick * (1 - p);
   else if (animator->isInState("Land"))
     camera->CameraAnglesAnim = landKick * std::sin(p * std::numbers::pi_v<float>);
+  else  // a kick that just ended leaves no remainder until the camera's own reset
+    camera->CameraAnglesAnim = Vec3::zero();
 }
 
 void CameraKick::describe(TypeBuilder<CameraKick>& t) {

@@ -6,10 +6,12 @@
 #include "camera/CameraKick.h"
 #include "kit/KitScene.h"
 #include "platform/kit/InputState.h"
+#include "platform/kit/LookController.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ViewBob.h"
 #include "platform/kit/WeaponInventory.h"
+#include "platform/kit/WeaponSway.h"
 #include "platform/kit/WeaponUnit.h"
 
 namespace outpost::testing {
@@ -18,7 +20,8 @@ class CameraFixture : public KitFixture {
  protected:
   static constexpr int kObstacleLayer = 9;
 
-  // A player standing at the origin; `thirdPerson` is the camera's editor value.
+  // A player standing at the origin after its first frame; `thirdPerson` is the camera's
+  // editor value.
   void build(bool thirdPerson = false) {
     rig = PlayerRig::build(world, {}, [thirdPerson](SceneObject& o) {
       auto* c = o.addComponent<CameraControl>();
@@ -32,15 +35,17 @@ class CameraFixture : public KitFixture {
     in = rig.input;
     in->setEnabled(false);
     bob = rig.player->getComponent<ViewBob>();
+    frames(1);
   }
 
-  // One frame with the toggle pressed, then `heldFrames` with it held, then released.
+  // One frame with the toggle pressed, then `heldFrames` with it held, then one released.
   void tap(int heldFrames = 0) {
     in->toggleCameraDown = in->toggleCameraHold = true;
     frames(1);
     in->toggleCameraDown = false;
     frames(heldFrames);
     in->toggleCameraHold = false;
+    frames(1);
   }
 
   // Third person, settled at the zoom distance.
