@@ -30,7 +30,7 @@ WeaponUnit& addWeapon(World& world, SceneObject& weapons, const char* name, Weap
 }
 }  // namespace
 
-PlayerRig PlayerRig::build(World& world, Vec3 feet) {
+PlayerRig PlayerRig::build(World& world, Vec3 feet, const CameraFactory& addCamera) {
   PlayerRig rig;
   World::WakeBatch batch(world);
   constexpr float kHeight = 1.8f;
@@ -62,7 +62,7 @@ PlayerRig PlayerRig::build(World& world, Vec3 feet) {
   pivot.addComponent<AnimOffsets>();
   SceneObject& camera = world.createObject("MainCamera", &pivot);
   rig.camera = &camera;
-  rig.cameraContract = camera.addComponent<CameraContract>();
+  rig.cameraContract = addCamera ? addCamera(camera) : camera.addComponent<CameraContract>();
   rig.cameraContract->playerObj = Ref<SceneObject>(&player);
 
   SceneObject& weapons = world.createObject("Weapons", &camera);

@@ -4,6 +4,8 @@
 // Tests and the autoplay demo use it until scene files carry the player.
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/core/Math.h"
 
 namespace outpost {
@@ -34,8 +36,12 @@ struct PlayerRig {
   CameraContract* cameraContract = nullptr;
   WeaponInventory* inventory = nullptr;
 
+  // Puts the camera component on the camera object; the game passes its own camera here.
+  using CameraFactory = std::function<CameraContract*(SceneObject& camera)>;
+
   // `feet` is where the player stands. The pistol and the knife are owned, the pistol in hand.
-  static PlayerRig build(World& world, Vec3 feet);
+  // Without a factory the camera gets the bare contract.
+  static PlayerRig build(World& world, Vec3 feet, const CameraFactory& addCamera = {});
   // Puts the view pivot at the player's eyes, as the game's camera does each frame.
   void placeView() const;
 };
