@@ -5,11 +5,14 @@ namespace outpost {
 OUTPOST_COMPONENT(Button);
 
 void Button::describe(TypeBuilder<Button>& type) {
-  type.inherit<Control>().method("press", &Button::press);
+  type.inherit<Control>()
+      .field("onClick", &Button::onClickListeners)
+      .method("press", &Button::press);
 }
 
 bool Button::press() {
   if (!isUsable()) return false;
+  onClickListeners.fire();
   onClick.invoke(*this, "onClick");
   return true;
 }

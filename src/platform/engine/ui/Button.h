@@ -1,6 +1,7 @@
 // A control that runs its click listeners when a player presses and releases it.
 #pragma once
 
+#include "platform/engine/core/Event.h"
 #include "platform/engine/ui/Control.h"
 #include "platform/engine/ui/UiEvent.h"
 
@@ -8,7 +9,9 @@ namespace outpost {
 
 class Button : public Control {
  public:
-  UiEvent<> onClick;
+  UiEvent<> onClick;  // callbacks code adds
+  // Listeners a scene file wires, under the field name "onClick"; they run before the callbacks.
+  Event<> onClickListeners;
 
   // Runs the click listeners if a player could use the button now; false if not.
   bool press();

@@ -22,6 +22,7 @@ void Slider::describe(TypeBuilder<Slider>& type) {
       .property<float>(
           "valueFraction", [](Slider& s) { return s.valueFraction(); },
           [](Slider& s, float t) { s.setValueFraction(t); })
+      .field("onValueChanged", &Slider::onValueChangedListeners)
       .field("fill", &Slider::fill)
       .field("handle", &Slider::handle);
 }
@@ -50,7 +51,10 @@ void Slider::settle(float before, bool notify) {
   if (settled_) value_ = constrain(value_);
   float after = value();
   updateVisuals();
-  if (notify && settled_ && after != before) onValueChanged.invoke(*this, "onValueChanged", after);
+  if (notify && settled_ && after != before) {
+    onValueChangedListeners.fire(after);
+    onValueChanged.invoke(*this, "onValueChanged", after);
+  }
 }
 
 void Slider::setValue(float v) {

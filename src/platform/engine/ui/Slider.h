@@ -1,6 +1,7 @@
 // A control that holds a number in a range, set by dragging along it or by code.
 #pragma once
 
+#include "platform/engine/core/Event.h"
 #include "platform/engine/ui/Control.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/UiEvent.h"
@@ -12,6 +13,8 @@ class Slider : public Control {
  public:
   // Fired with the new value each time the value changes, whoever changed it.
   UiEvent<float> onValueChanged;
+  // Listeners a scene file wires, under the field name "onValueChanged"; they run first.
+  Event<float> onValueChangedListeners;
   Ref<RectLayout> fill;    // stretched from the left end to the value; may be empty
   Ref<RectLayout> handle;  // pinned at the value; may be empty
 
