@@ -91,7 +91,7 @@ TEST_F(TimedReward, LogsTheSavedMomentTheDifferenceAndTheDays) {
 struct LadderCase {
   const char* name;
   int countBefore;
-  Clock::duration sinceLastGift;
+  std::chrono::system_clock::duration sinceLastGift;
   int coinsAdded;
   int countAfter;
   bool panelShown;
