@@ -61,7 +61,7 @@ TEST_F(SurvivalSceneFile, TheVehicleDrivesTheLoopWithThePlayerOnBoard) {
 
 TEST_F(SurvivalSceneFile, ADeathIsRevivedThroughTheHostAndTheSecondEndsTheRun) {
   ASSERT_NE(manager, nullptr);
-  auto& vitals = *at("Car/Player").getComponent<PlayerVitals>();
+  auto& vitals = *world.findFirst<PlayerVitals>();
   runFor(9);
   killAll();
   const int kills = manager->TotalKilled;
