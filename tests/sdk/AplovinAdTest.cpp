@@ -185,13 +185,13 @@ TEST_F(ReviveAd, AnAdvertNeverWatchedLeavesTheOfferUp) {
 TEST_F(ReviveAd, TheReviveButtonBringsThePlayerBackThroughTheHost) {
   host->setSettings({.manual = false, .videoDelay = 0.5});
   SceneObject& button = world.createObject("ReviveButton", revivePanel);
-  button.addComponent<Button>()->onClickListeners.listen(*ad, "Adbutton");
+  button.addComponent<Button>()->onClick.add([this] { ad->Adbutton(); });
   runUntil(9);
   ASSERT_FALSE(enemies().empty());
   dieWithOffer();
   const std::size_t before = enemies().size();
 
-  button.getComponent<Button>()->onClickListeners.fire();
+  ASSERT_TRUE(button.getComponent<Button>()->press());
   std::vector<std::string> asked;
   frames(1);
   for (const HostRequest& r : host->requests()) asked.push_back(r.method);
