@@ -8,8 +8,8 @@
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/Smoothing.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputBindings.h"
-#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/kit/AnimOffsets.h"
 #include "platform/kit/BodyModel.h"
@@ -95,7 +95,7 @@ void CameraControl::onLateFrame() {
     if (animator_->normalizedTime() > 0.99f) CameraAnglesAnim = Vec3::zero();
     followPoint(now, dt, sdt, timeScale);
     if (thirdPersonActive) {
-      orbit(now, dt, sdt, timeScale);
+      orbit(now, sdt, timeScale);
     } else {
       if (tpState) leaveThirdPerson(now);
       firstPersonView(dt, timeScale);
@@ -255,8 +255,7 @@ void CameraControl::firstPersonView(float dt, float timeScale) {
   cam.setLocalRotation(tempCamAngles);
 }
 
-void CameraControl::orbit(double now, float dt, float sdt, float timeScale) {
-  (void)dt;
+void CameraControl::orbit(double now, float sdt, float timeScale) {
   LookController& look = *look_;
   Node& cam = *camNode_;
   Node& piv = pivot();
@@ -359,7 +358,8 @@ void CameraControl::orbitDistance(double now, float sdt) {
       zoomState = false;
     }
     if (rotating) {
-      const float scroll = inputOf(world()).axis(kAxisScrollWheel);
+      const EngineInput* input = world().service<EngineInput>();
+      const float scroll = input ? input->axis(kAxisScrollWheel) : 0;
       zoomDistance = std::clamp(zoomDistance + scroll * -5, minZoom, maxZoom);
     }
   }

@@ -103,7 +103,7 @@ class CameraControl : public CameraContract {
   void followPoint(double now, float dt, float sdt, float timeScale);
   void leaveThirdPerson(double now);
   void firstPersonView(float dt, float timeScale);
-  void orbit(double now, float dt, float sdt, float timeScale);
+  void orbit(double now, float sdt, float timeScale);
   void orbitDistance(double now, float sdt);
   bool lookAroundHolds(double now) const;
   void landingDip(double now, float dt);

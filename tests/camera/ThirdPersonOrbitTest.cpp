@@ -142,3 +142,27 @@ TEST_F(ThirdPersonOrbitTest, FiringOrConstantLookingKeepsTheFollowWhileStanding)
 
 }  // namespace
 }  // namespace outpost
+
+namespace outpost {
+namespace {
+
+class ScopeSuspensionTest : public testing::CameraFixture {};
+
+TEST_F(ScopeSuspensionTest, AScopedAimDropsToFirstPersonUntilTheAimEnds) {
+  build();
+  enterThirdPerson();
+  pistol().fpZoomInThirdPerson = true;
+  in->zoomHold = true;
+  frames(2);
+  EXPECT_TRUE(cam->tpScopeState);
+  EXPECT_FALSE(cam->thirdPersonActive);
+  EXPECT_FALSE(cam->tpState);  // the first first-person frame cleaned up
+  in->zoomHold = false;
+  frames(2);
+  EXPECT_FALSE(cam->tpScopeState);
+  EXPECT_TRUE(cam->thirdPersonActive);
+  EXPECT_TRUE(cam->tpState);  // set up again on the way back
+}
+
+}  // namespace
+}  // namespace outpost
