@@ -1,0 +1,115 @@
+// Cost of the soldiers per frame: their routines, perception rays, roster searches and the
+// crowd, for guards and patrols on a 200 m map with buildings, half of them chasing a player
+// who runs in circles, over 60 s of game time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "ai/AI.h"
+#include "ai/SoldierPose.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/navigation/NavAgent.h"
+#include "platform/engine/navigation/NavigationSystem.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CapsuleCollider.h"
+#include "platform/engine/physics/PhysicsSystem.h"
+#include "platform/engine/render/SceneCamera.h"
+#include "platform/kit/AgentRoster.h"
+#include "platform/kit/AgentWeapon.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/PlayerRig.h"
+#include "platform/kit/WaypointRoute.h"
+
+using namespace outpost;
+
+namespace {
+
+constexpr float kDt = 1.0f / 40.0f;
+
+void buildMap(World& world, std::mt19937& rng) {
+  SceneObject& ground = world.createObject("ground");
+  ground.node().setPosition({0, -0.5f, 0});
+  ground.addComponent<BoxCollider>()->setSize({200, 1, 200});
+  std::uniform_real_distribution<float> jitter(-4, 4), side(6, 14), tall(3, 9);
+  for (int i = 0; i < 50; ++i) {
+    SceneObject& b = world.createObject("building");
+    const float h = tall(rng);
+    b.node().setPosition(
+        {-80 + float(i % 10) * 18 + jitter(rng), h * 0.5f, -80 + float(i / 10) * 36 + jitter(rng)});
+    b.addComponent<BoxCollider>()->setSize({side(rng), h, side(rng)});
+  }
+}
+
+void soldier(World& world, Vec3 feet, WaypointRoute* route, bool chaser) {
+  SceneObject& o = world.createObject("Soldier");
+  o.setActive(false);
+  o.setLayer(13);
+  o.node().setPosition(feet);
+  auto* body = o.addComponent<CapsuleCollider>();
+  body->isStatic = false;
+  body->setRadius(0.35f);
+  body->center = {0, 0.9f, 0};
+  body->rebuild();
+  o.addComponent<NavAgent>();
+  o.addComponent<CharacterHealth>()->hitPoints = 1e9f;
+  o.addComponent<AgentWeapon>()->damage = 0;
+  SceneObject& model = world.createObject("Model", &o);
+  model.addComponent<SoldierPose>();
+  model.addComponent<Animator>()->graph = SoldierPose::kGraph;
+  auto* ai = o.addComponent<AI>();
+  ai->factionNum = 2;
+  ai->eyeHeight = 1.6f;
+  ai->objectWithAnims = Ref<Node>(&model.node());
+  ai->huntPlayer = chaser;
+  if (route) ai->waypointRoute = Ref<WaypointRoute>(route);
+  o.setActive(true);
+}
+
+void BM_SoldiersFor60sOn200mMap(benchmark::State& state) {
+  LogSinks::get().setEcho(false);
+  const int count = int(state.range(0));
+  double total = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    World world;
+    PhysicsSystem::install(world);
+    NavigationSystem& nav = NavigationSystem::install(world, {});
+    std::mt19937 rng(7);
+    buildMap(world, rng);
+    world.createObject(AgentRoster::kObjectName).addComponent<AgentRoster>();
+    PlayerRig rig = PlayerRig::build(world, {0, 0, 0});
+    rig.camera->setTag(SceneCamera::kMainTag);
+    rig.camera->addComponent<SceneCamera>();
+    nav.bake(world);
+
+    SceneObject& routeObj = world.createObject("Route");
+    auto* route = routeObj.addComponent<WaypointRoute>();
+    for (int i = 0; i < 4; ++i) {
+      SceneObject& w = world.createObject("W", &routeObj);
+      w.node().setPosition({-20.0f + 13 * i, 0, 40});
+      route->waypoints.emplace_back(&w.node());
+    }
+    std::uniform_real_distribution<float> place(-95, 95);
+    for (int i = 0; i < count; ++i)
+      soldier(world, {place(rng), 0, place(rng)}, i % 4 == 1 ? route : nullptr, i % 2 == 0);
+    world.stepFrames(40, kDt);  // spawn routines and the crowd settle
+
+    for (int f = 0; f < int(60 / kDt); ++f) {
+      const float a = float(f) * kDt * 0.2f;
+      rig.player->node().setPosition({20 * std::cos(a), 0.91f, 20 * std::sin(a)});
+      const auto t0 = std::chrono::steady_clock::now();
+      world.stepFrames(1, kDt);
+      total +=
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      ++frames;
+    }
+  }
+  state.counters["ms_per_frame"] = total / frames;
+}
+BENCHMARK(BM_SoldiersFor60sOn200mMap)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
