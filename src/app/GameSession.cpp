@@ -6,10 +6,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 #include "app/OffscreenScreenshot.h"
 #include "app/WindowedLoop.h"
 #include "app/autoplay/AutoplayRunner.h"
+#include "app/console/AutomationConsole.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
@@ -81,6 +84,31 @@ GameSession::~GameSession() {
   prefs_.reset();
 }
 
+int GameSession::runScript(GameSession& session) {
+  const AppOptions& o = session.options();
+  AutomationConsole::Setup setup;
+  setup.fixedDelta = session.fixedDelta();
+  setup.host = session.simulatedHost();
+  if (!o.headless)
+    setup.screenshot = [&session](const std::string& path) {
+      ScreenshotRequest request{.path = path, .frames = 1, .frameDelta = session.fixedDelta()};
+      if (OffscreenScreenshot::run(session.world(), request) != 0)
+        throw std::runtime_error("the screenshot could not be taken (see the log)");
+    };
+  AutomationConsole console(session.world(), std::move(setup));
+  if (o.script == "-") {
+    console.runScript(std::cin, std::cout);
+    return 0;
+  }
+  std::ifstream file(o.script);
+  if (!file) {
+    log::error("cannot read the script " + o.script);
+    return 1;
+  }
+  console.runScript(file, std::cout);
+  return 0;
+}
+
 int GameSession::run(const AppOptions& options) {
   bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   AppOptions o = options;
@@ -92,6 +120,7 @@ int GameSession::run(const AppOptions& options) {
   GameSession session(o);
   World& world = session.world();
   if (o.script.empty()) session.loadFirstScene();
+  if (!o.script.empty()) return runScript(session);
   if (!o.screenshot.empty())
     return OffscreenScreenshot::run(
         world, {.path = o.screenshot, .frames = std::max(1, o.frames), .touchControls = o.touch});

@@ -27,6 +27,9 @@ class GameSession {
   static int run(const AppOptions& options);
 
  private:
+  // The automation console over the script the options name.
+  static int runScript(GameSession& session);
+
   AppOptions options_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<World> world_;

@@ -1,0 +1,5 @@
+#include "app/console/ConsoleProbe.h"
+
+namespace outpost::testing {
+OUTPOST_COMPONENT(ConsoleProbe);
+}  // namespace outpost::testing
