@@ -119,7 +119,7 @@ TEST_F(TargetPerceptionTest, APlayerBehindIsNotSeenUnlessSomethingWarnedTheSoldi
 }
 
 TEST_F(TargetPerceptionTest, SightReachesExactlyTheRangeAndNoFurtherAndWallsBlockIt) {
-  box("Wall", {10, 1.5f, 8}, {6, 3, 0.5f});
+  box("Wall", {7, 1.5f, 8}, {6, 3, 0.5f});
   bake();
   player({0, 0, 12});
   AI& ai = watcher();
