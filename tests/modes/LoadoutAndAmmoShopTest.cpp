@@ -141,16 +141,16 @@ TEST_F(AmmoShop, RefillNeedsTwoHundredCoins) {
 }
 
 TEST_F(AmmoShop, TheGrenadeLabelOffersToBuyWhenNoneAreLeft) {
-  Localization::Set("购买", "Buy");
   const struct {
     int grenades;
     const char* label;
     bool animShown;
-  } cases[] = {{0, "Buy", true}, {-1, "Buy", true}, {2, "2", false}};
+  } cases[] = {{0, nullptr, true}, {-1, nullptr, true}, {2, "2", false}};
   for (const auto& c : cases) {
     grenades->ammo = c.grenades;
     frames(1);
-    EXPECT_EQ(shop->gernadeText->text, c.label) << c.grenades;
+    // nullptr: the localized offer to buy
+    EXPECT_EQ(shop->gernadeText->text, c.label ? c.label : Localization::Get("购买")) << c.grenades;
     EXPECT_EQ(anim->activeSelf(), c.animShown) << c.grenades;
   }
 }
