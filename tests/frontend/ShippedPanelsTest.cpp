@@ -1,6 +1,8 @@
 // The menu's panels as shipped in assets/templates, built the way a scene uses them.
 #include <gtest/gtest.h>
 
+#include "platform/engine/input/InputSystem.h"
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class ShippedPanels : public testing::FrontendFixture {
   ShippedPanels() {
     world.resources() = Resources(OUTPOST_SOURCE_ASSETS);
     SceneFileSource::install(world);
+    InputSystem::install(world);
     Localization::reset();
   }
   ~ShippedPanels() override { Localization::reset(); }
@@ -37,7 +40,8 @@ TEST_F(ShippedPanels, EveryTemplateBuilds) {
     EXPECT_NO_THROW(use(name));
   }
   frames(1);
-  EXPECT_EQ(countLog(LogLevel::Error), 0);
+  for (const LogLine& line : LogSinks::get().peekCaptured())
+    EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 TEST_F(ShippedPanels, TheRewardPanelHasSevenIconsInLadderOrder) {

@@ -41,6 +41,7 @@ class ScenesBuiltBy : public SceneSource {
 class SmallUi : public testing::FrontendFixture {
  protected:
   SmallUi() {
+    InputSystem::install(world);
     host = SimulatedHostSystem::install(world);
     Localization::reset();
     Localization::localizationLoaded = true;

@@ -30,6 +30,13 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
   return out << "{" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << "}";
 }
 
+// Scenes with nothing in them, for loads that only matter for what survives them.
+class EmptyScenes : public SceneSource {
+ public:
+  std::shared_ptr<const void> prepare(int) override { return std::make_shared<int>(0); }
+  void build(const std::shared_ptr<const void>&, World&, Scene&) override {}
+};
+
 class SdkTestOverlay : public testing::EngineFixture {
  protected:
   GameSdkTestUI& overlayOn(int width, int height) {
@@ -209,6 +216,7 @@ TEST_F(SdkTestOverlay, ShowsWhatTheSimulatedHostIsAskedFor) {
   frames(1);
   ASSERT_TRUE(overlay.ads_test_interstitial);
   // It stays with the player across scene loads.
+  world.setSceneSource(std::make_shared<EmptyScenes>());
   world.loadSceneNow(0);
   frames(1);
   EXPECT_TRUE(overlay.ads_test_interstitial);
