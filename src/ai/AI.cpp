@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/SoldierPose.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/audio/SoundEmitter.h"
@@ -137,6 +138,9 @@ void AI::onEnabled() {
 
   searchMask = kSearchLayers;
   if (!objectWithAnims) objectWithAnims = myNode;
+  // The model's pose wakes after this body, and an animator keeps whatever graph it finds on its
+  // first use: the soldier graph has to exist before the idle state below is set.
+  SoldierPose::registerGraph();
   animController = Ref<Animator>(objectWithAnims->object().getComponent<Animator>());
 
   findPlayer();
