@@ -106,6 +106,23 @@ TEST_F(AnimatorTest, AGraphRegisteredInCodeIsFoundByName) {
   EXPECT_EQ(countLog(LogLevel::Warning), 0);
 }
 
+TEST_F(AnimatorTest, AGraphRegisteredAfterTheFirstUseIsTakenUpWhenItArrives) {
+  auto* a = world.createObject("Early").addComponent<Animator>();
+  a->graph = "animator test late graph";
+  a->SetInt("AnimState", 2);  // before the graph exists: one warning, nothing animates
+  EXPECT_EQ(a->getInt("AnimState"), 0);
+
+  AnimationGraph g;
+  g.parameters = {{"AnimState", AnimationGraph::ParameterKind::Int, 0}};
+  g.states = {{"Idle", 1, true, 1}, {"Run", 0.6f, true, 1}};
+  g.transitions = {{"Idle", "Run", {{"AnimState", AnimationGraph::Check::Equals, 2}}, {}}};
+  AnimationGraphs::registerGraph("animator test late graph", g);
+  a->SetInt("AnimState", 2);
+  frames(1);
+  EXPECT_EQ(a->currentState(), "Run");
+  EXPECT_EQ(countLog(LogLevel::Warning, "late graph"), 1);
+}
+
 TEST_F(AnimatorTest, SetParameterTakesNameAndValueInOneText) {
   struct Case {
     const char* assignment;

@@ -64,7 +64,11 @@ std::optional<AnimationGraph> Animator::buildGraph() {
 }
 
 AnimationController* Animator::controller() {
-  if (!built_ || builtGraph_ != graph || builtGraphJson_ != graphJson) {
+  // A model may be used before the component that registers its graph has woken; take the
+  // graph as soon as it is there instead of staying still for good.
+  const bool registeredLate = built_ && !controller_ && graphJson.empty() && !graph.empty() &&
+                              AnimationGraphs::contains(graph);
+  if (!built_ || registeredLate || builtGraph_ != graph || builtGraphJson_ != graphJson) {
     controller_.reset();
     if (std::optional<AnimationGraph> g = buildGraph()) controller_.emplace(std::move(*g));
     built_ = true;

@@ -14,8 +14,8 @@ namespace outpost {
 // The graph is `graphJson` when that is set, else the graph registered as `graph`; it is built
 // at the first use and again whenever either field changes (which starts it afresh). A graph
 // that cannot be had leaves no controller, after one warning: writes do nothing, reads give
-// 0, false and no state. Parameters set during a frame are seen by the next update, at most a
-// frame later.
+// 0, false and no state, until a graph of that name is registered. Parameters set during a frame
+// are seen by the next update, at most a frame later.
 class Animator : public Component {
  public:
   std::string graph;      ///< Name given to AnimationGraphs::registerGraph.
