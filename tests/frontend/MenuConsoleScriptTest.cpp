@@ -1,6 +1,8 @@
 // The menu played from the outside through the automation console, on the shipped scene 0.
 #include <gtest/gtest.h>
 
+#include "support/ConsolePipe.h"
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,28 +14,7 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> runShippedGame(const std::string& script) {
-  std::string scratch = ::testing::TempDir() + "menu-script.txt";
-  if (FILE* f = std::fopen(scratch.c_str(), "w")) {
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-  }
-  std::string command = "OUTPOST_ASSETS='" OUTPOST_SOURCE_ASSETS "' '" OUTPOST_BINARY
-                        "' --headless --fresh --host simulated --script - 2>/dev/null < '" +
-                        scratch + "'";
-  std::vector<json> results;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return results;
-  std::string line;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) {
-    if (c != '\n') {
-      line += char(c);
-      continue;
-    }
-    results.push_back(json::parse(line, nullptr, false));
-    line.clear();
-  }
-  EXPECT_EQ(pclose(pipe), 0);
-  return results;
+  return runConsoleScript(OUTPOST_SOURCE_ASSETS, "--headless --fresh --host simulated", script);
 }
 
 TEST(MenuConsoleScript, FromAnEmptyStoreTheMissionPanelStartsMissionZeroBehindTheLoadingScreen) {

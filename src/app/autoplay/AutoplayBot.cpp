@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/autoplay/ModeManagerView.h"
 #include "app/autoplay/UiFinder.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
@@ -29,23 +30,6 @@ float wrap180(float a) {
   return a - 180.0f;
 }
 
-// The first active object of the named panel field of a mode manager, if shown.
-bool managerPanelShown(World& world, const char* manager, const char* field, int index) {
-  for (Component* c : world.findAll<Component>()) {
-    if (c->typeName() != manager) continue;
-    const FieldInfo* f = c->typeInfo().field(field);
-    if (!f) return false;
-    Value v = f->get(dynamic_cast<void*>(c));
-    if (index < 0) {
-      auto* o = std::get_if<Ref<SceneObject>>(&v.v);
-      return o && *o && (*o)->activeInHierarchy();
-    }
-    if (!v.is<ValueArray>() || std::size_t(index) >= v.asArray().size()) return false;
-    auto* o = std::get_if<Ref<SceneObject>>(&v.asArray()[std::size_t(index)].v);
-    return o && *o && (*o)->activeInHierarchy();
-  }
-  return false;
-}
 }  // namespace
 
 Routine AutoplayBot::PlayFromMenu() {
@@ -95,8 +79,8 @@ void AutoplayBot::releaseAll() {
 void AutoplayBot::fight() {
   World& w = world();
   EngineInput& in = inputOf(w);
-  const char* manager = w.activeSceneIndex() == 1 ? "LevelManager" : "SurvivalModeManager";
-  if (managerPanelShown(w, manager, "RevivePanel", -1)) {
+  Component* manager = ModeManagerView::find(w);
+  if (manager && ModeManagerView::objectShown(*manager, "RevivePanel")) {
     if (takeRevive) UiFinder::press(w, "Adbutton");
     return;
   }

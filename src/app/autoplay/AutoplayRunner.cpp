@@ -5,34 +5,11 @@
 
 #include "app/GameSession.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/ModeManagerView.h"
 #include "modes/SavedProgress.h"
 #include "platform/engine/core/Log.h"
 
 namespace outpost {
-
-namespace {
-Component* manager(World& world) {
-  for (Component* c : world.findAll<Component>(true))
-    if (c->typeName() == "LevelManager" || c->typeName() == "SurvivalModeManager") return c;
-  return nullptr;
-}
-
-bool panelShown(Component& m, int index) {
-  const FieldInfo* f = m.typeInfo().field("LevelPanels");
-  if (!f) return false;
-  Value v = f->get(dynamic_cast<void*>(&m));
-  if (!v.is<ValueArray>() || std::size_t(index) >= v.asArray().size()) return false;
-  auto* o = std::get_if<Ref<SceneObject>>(&v.asArray()[std::size_t(index)].v);
-  return o && *o && (*o)->activeInHierarchy();
-}
-
-int intField(Component& m, const char* name) {
-  const FieldInfo* f = m.typeInfo().field(name);
-  if (!f) return 0;
-  Value v = f->get(dynamic_cast<void*>(&m));
-  return v.is<std::int64_t>() ? int(v.asInt()) : 0;
-}
-}  // namespace
 
 std::string AutoplayResult::summary() const {
   std::ostringstream s;
@@ -73,17 +50,17 @@ AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& 
   double start = world.time().realTime;
   while (world.activeSceneIndex() == playScene && world.time().realTime - start < maxGameSeconds) {
     world.step(dt);
-    Component* m = manager(world);
+    Component* m = ModeManagerView::find(world);
     if (!m) continue;
-    if (mode == "mission" && panelShown(*m, 2)) {
+    if (mode == "mission" && ModeManagerView::panelShown(*m, 2)) {
       r.won = true;
       break;
     }
-    if (panelShown(*m, 1)) break;
+    if (ModeManagerView::panelShown(*m, 1)) break;
   }
   r.gameTime = world.time().levelTime();
-  if (Component* m = manager(world))
-    r.kills = intField(*m, mode == "survival" ? "TotalKilled" : "enemykilled");
+  if (Component* m = ModeManagerView::find(world))
+    r.kills = ModeManagerView::intField(*m, mode == "survival" ? "TotalKilled" : "enemykilled");
   world.stepFrames(2, dt);
   r.coinsAfter = world.prefs().readInt(SavedProgress::TotalCash);
   r.levelUnlocked = world.prefs().readInt(SavedProgress::LevelUnlocked);

@@ -1,6 +1,8 @@
 // Runs the real game binary as a console through a pipe, as QA scripts do.
 #include <gtest/gtest.h>
 
+#include "support/ConsolePipe.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -13,29 +15,8 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> runBinary(const std::string& script) {
-  std::string scratch = ::testing::TempDir() + "console-script.txt";
-  if (FILE* f = std::fopen(scratch.c_str(), "w")) {
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-  }
-  std::string command = "OUTPOST_ASSETS='" OUTPOST_TEST_FIXTURES "/console' '" OUTPOST_BINARY
-                        "' --headless --fresh --host simulated --host-answers manual"
-                        " --script - 2>/dev/null < '" +
-                        scratch + "'";
-  std::vector<json> results;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return results;
-  std::string line;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) {
-    if (c != '\n') {
-      line += char(c);
-      continue;
-    }
-    results.push_back(json::parse(line, nullptr, false));
-    line.clear();
-  }
-  EXPECT_EQ(pclose(pipe), 0);
-  return results;
+  return runConsoleScript(OUTPOST_TEST_FIXTURES "/console",
+                          "--headless --fresh --host simulated --host-answers manual", script);
 }
 
 TEST(ConsoleBinaryTest, ScriptThroughStandardInputGivesOneLinePerCommand) {
