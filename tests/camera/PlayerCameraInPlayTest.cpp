@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "YardScene.h"
@@ -228,6 +229,28 @@ TEST_F(PlayerCameraInPlay, TheToggleKeyEntersThirdPersonAndATapComesBack) {
   EXPECT_TRUE(heldGunDrawn());
   EXPECT_TRUE(inventory->object().getComponent<WeaponSway>()->enabled());
   EXPECT_FALSE(look->thirdPerson);
+  EXPECT_EQ(countLog(LogLevel::Error), 0);
+}
+
+TEST_F(PlayerCameraInPlay, ALookDownCarriesIntoTheOrbitAndBackToTheEyes) {
+  press(Key::W, 2);                       // away from the wall
+  input->addAxisDelta(kAxisMouseY, -10);  // the mouse pulled back: the view tips down
+  frames(1);
+  ASSERT_NEAR(look->pitch, 20, 0.01f);
+  const float down = -std::sin(20 * kDegToRad);
+  EXPECT_NEAR(camera->node().forward().y, down, 0.01f);
+
+  // The orbit keeps looking down at the player from behind and above.
+  press(Key::T);
+  runFor(2);
+  EXPECT_NEAR(camera->node().forward().y, down, 0.01f);
+  EXPECT_GT(cameraAt().y, eye().y + 6.5f * std::sin(20 * kDegToRad) - 0.2f);
+
+  press(Key::T);
+  runFor(1.5);
+  ASSERT_FALSE(camera->thirdPersonActive);
+  EXPECT_NEAR(look->pitch, 20, 0.1f);
+  EXPECT_NEAR(camera->node().forward().y, down, 0.01f);
   EXPECT_EQ(countLog(LogLevel::Error), 0);
 }
 
