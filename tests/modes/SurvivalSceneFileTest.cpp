@@ -251,6 +251,7 @@ TEST_F(SurvivalSceneFile, TheHudFollowsThePlayerAndTheAmmoShopSellsARefillWithGr
   EXPECT_EQ(store.readInt(SavedProgress::TotalCash), 0);
   EXPECT_FALSE(shown("HUD/PlayPanel/Grenade/Buy"));
   EXPECT_EQ(countLog(LogLevel::Error), 0);
+  EXPECT_EQ(countLog(LogLevel::Warning), 0) << "every sound of the throw could be made";
 }
 
 TEST_F(SurvivalSceneFile, ASoldierThatFallsOffTheArenaCountsAsAKillAndIsRemoved) {
