@@ -67,9 +67,11 @@ class KillTrigger : public testing::KitFixture {
     SceneObject& volume = world.createObject("KillZone");
     volume.node().setPosition({0, 5, 0});
     auto* box = volume.addComponent<BoxCollider>();
+    // Flags set after the collider joined the world take effect when it rejoins.
     box->isTrigger = true;
     box->isStatic = false;
     box->setSize({20, 10, 20});
+    box->rebuild();
     volume.addComponent<CollisionDetection>();
   }
   // A soldier with three body colliders, all of which land in the volume together.
@@ -80,6 +82,7 @@ class KillTrigger : public testing::KitFixture {
       auto* c = o.addComponent<BoxCollider>();
       c->isStatic = false;
       c->setSize({0.3f, 0.3f, 0.3f});
+      c->rebuild();
     }
     return root;
   }
@@ -89,11 +92,12 @@ class KillTrigger : public testing::KitFixture {
     auto* c = o.addComponent<BoxCollider>();
     c->isStatic = false;
     c->setSize({1, 1, 1});
+    c->rebuild();
     return o;
   }
 };
 
-TEST_F(KillTrigger, DISABLED_InSurvivalEachColliderCountsAKillAndOnlySoldiersGo) {
+TEST_F(KillTrigger, InSurvivalEachColliderCountsAKillAndOnlySoldiersGo) {
   auto* survival = world.createObject("Survival").addComponent<SurvivalModeManager>();
   Ref<SceneObject> enemy(&soldierWithThreeColliders({0, 0, 0}));
   Ref<SceneObject> box(&crate({3, 1, 0}));
@@ -104,7 +108,7 @@ TEST_F(KillTrigger, DISABLED_InSurvivalEachColliderCountsAKillAndOnlySoldiersGo)
   EXPECT_EQ(countLog(LogLevel::Info, "Crate"), 1);
 }
 
-TEST_F(KillTrigger, DISABLED_InAMissionItOnlyLogsAndRemovesSoldiers) {
+TEST_F(KillTrigger, InAMissionItOnlyLogsAndRemovesSoldiers) {
   Ref<SceneObject> enemy(&soldierWithThreeColliders({0, 0, 0}));
   frames(3);
   EXPECT_FALSE(enemy);
