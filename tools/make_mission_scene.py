@@ -505,16 +505,16 @@ def make_hud():
         button("Home", at([0.5, 0.5], (165, -110), big), "主菜单", [manager_call("HomeBtnFun")],
                colour=BUTTON_DARK, key="主菜单"),
     ])
-    rate_prompt = obj("RatePrompt", components=[at([0.5, 0], (0, 60), (560, 96)),
+    rate_prompt = obj("RatePrompt", components=[at([0.5, 0], (0, 66), (640, 112)),
                                                 image([0.2, 0.22, 0.17, 1], True),
                                                 comp("CloseIT")], children=[
-        label("Question", at([0, 0.5], (150, 0), (280, 60)), "喜欢这个游戏吗？", 24,
+        label("Question", at([0, 0.5], (160, 0), (290, 60)), "喜欢这个游戏吗？", 24,
               key="喜欢这个游戏吗？"),
-        button("Rate", at([1, 0.5], (-170, 0), (200, 76)), "评价游戏", [manager_call("RateUs")],
+        button("Rate", at([1, 0.5], (-232, 0), (220, 96)), "评价游戏", [manager_call("RateUs")],
                colour=BUTTON_RUST, size=24, key="评价游戏"),
-        button("Close", at([1, 0.5], (-40, 0), (60, 60)), "×",
+        button("Close", at([1, 0.5], (-60, 0), (96, 96)), "×",
                [manager_call("ratePanelClose"), listener("HUD/MissionComplete/RatePrompt", "CloseIT",
-                                                         "Close")], colour=BUTTON_DARK, size=30),
+                                                         "Close")], colour=BUTTON_DARK, size=34),
     ])
     complete = card("MissionComplete", (720, 560), [
         label("Title", at([0.5, 1], (0, -60), (600, 70)), "任务完成", 40, colour=[0.95, 0.8, 0.4, 1],
@@ -591,13 +591,15 @@ def make_hud():
               key="任务简报"),
         label("MissionText", rect([0, 0], [1, 1], (0, -18), (-60, -60)), "", 28),
     ])
-    revive = card("RevivePanel", (640, 440), [
+    # The offer covers the screen, so the play panel's pause button cannot be pressed under it.
+    revive = obj("RevivePanel", active=False, components=[fill_parent(), image([0, 0, 0, 0.35], True)],
+                 children=[card("Card", (640, 440), [
         label("Title", at([0.5, 1], (0, -60), (500, 70)), "复活？", 40, key="复活？"),
         button("Revive", at([0.5, 0.5], (0, 30), (400, 110)), "观看视频复活",
                [listener(MANAGER, "AplovinAd", "Adbutton")], colour=BUTTON_RUST, key="观看视频复活"),
         button("GiveUp", at([0.5, 0.5], (0, -110), (300, 96)), "放弃", [manager_call("LevelFailedFun")],
                colour=BUTTON_DARK, key="放弃"),
-    ])
+    ], active=True)])
     return obj("HUD", components=[comp("Canvas", referenceResolution=[1280, 720])], children=[
         play_panel, vitals, combat, briefing, backdrop, pause_menu, failed, complete, revive])
 

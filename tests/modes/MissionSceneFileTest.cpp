@@ -260,7 +260,9 @@ TEST_F(MissionSceneFile, TheHudButtonsPauseReviveAndGiveUp) {
   frames(1);
   EXPECT_TRUE(at("HUD/RevivePanel").activeSelf());
   EXPECT_EQ(arrangement(), (std::vector<int>{3, 5}));
-  click("HUD/RevivePanel/Revive");
+  EventSystem::of(world).tap({1210, 70});  // where the pause button is, under the offer
+  EXPECT_EQ(arrangement(), (std::vector<int>{3, 5})) << "the offer covers the pause button";
+  click("HUD/RevivePanel/Card/Revive");
   runFor(1);
   EXPECT_EQ(vitals->hitPoints(), 100);
   EXPECT_FALSE(at("HUD/RevivePanel").activeSelf());
@@ -281,7 +283,7 @@ TEST_F(MissionSceneFile, TheHudButtonsPauseReviveAndGiveUp) {
   vitals->ApplyDamage(1000);
   frames(1);
   ASSERT_TRUE(at("HUD/RevivePanel").activeSelf());
-  click("HUD/RevivePanel/GiveUp");
+  click("HUD/RevivePanel/Card/GiveUp");
   EXPECT_FALSE(at("HUD/RevivePanel").activeSelf());
   EXPECT_EQ(arrangement(), (std::vector<int>{1, 4}));
   EXPECT_EQ(countLog(LogLevel::Error), 0);
