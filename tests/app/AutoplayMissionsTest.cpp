@@ -19,6 +19,7 @@ class AutoplayMissions : public ::testing::TestWithParam<int> {
  protected:
   AutoplayMissions() {
     LogSinks::get().setEcho(false);
+    LogSinks::get().takeCaptured();
     env.set("OUTPOST_ASSETS", OUTPOST_SOURCE_ASSETS);
     env.set("XDG_DATA_HOME", ::testing::TempDir());
   }
@@ -37,7 +38,12 @@ TEST_P(AutoplayMissions, TheBotWinsTheMissionWithThePistol) {
   prefs.writeInt(SavedProgress::LevelUnlocked, mission);
   prefs.writeInt(SavedProgress::TotalCash, 200 * mission);
   const AutoplayResult r = AutoplayRunner::runOnce(session, "mission", mission, 240);
-  EXPECT_TRUE(r.won) << r.summary();
+  // What went wrong, when it did: the bot's own notes and every warning or error.
+  std::string notes;
+  for (const LogLine& line : LogSinks::get().takeCaptured())
+    if (line.level != LogLevel::Info || line.text.starts_with("autoplay"))
+      notes += "\n  " + line.text;
+  EXPECT_TRUE(r.won) << r.summary() << notes;
   EXPECT_EQ(prefs.readInt(SavedProgress::LevelUnlocked), mission + 1) << r.summary();
 }
 
