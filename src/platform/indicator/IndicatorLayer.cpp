@@ -1,5 +1,6 @@
 #include "platform/indicator/IndicatorLayer.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/engine/core/SceneObject.h"
@@ -13,13 +14,14 @@
 namespace outpost {
 
 std::string IndicatorLayer::arrowFor(float angle) {
-  static const char* const kArrows[] = {"↑", "↗", "→", "↘", "↓", "↙", "←", "↖"};
+  static constexpr std::array<const char*, 8> kArrows{"↑", "↗", "→", "↘", "↓", "↙", "←", "↖"};
+  if (!std::isfinite(angle)) return kArrows.at(0);
   const float turned = std::fmod(std::fmod(angle, 360.0f) + 360.0f + 22.5f, 360.0f);
-  return kArrows[std::size_t(turned / 45.0f) % 8];
+  return kArrows.at(std::size_t(turned / 45.0f) % kArrows.size());
 }
 
 SceneObject& IndicatorLayer::mark(std::size_t index) {
-  while (marks_.size() <= index || !marks_[index]) {
+  while (marks_.size() <= index || !marks_.at(index)) {
     // Marks are made as they are first needed and kept for the next frames.
     SceneObject& o = world().createObject("Mark", &object());
     auto* layout = o.addComponent<RectLayout>();
@@ -29,16 +31,16 @@ SceneObject& IndicatorLayer::mark(std::size_t index) {
     glyph->alignment = Text::Alignment::Center;
     glyph->catchesPointer = false;
     if (index < marks_.size())
-      marks_[index] = Ref<SceneObject>(&o);
+      marks_.at(index) = Ref<SceneObject>(&o);
     else
       marks_.emplace_back(&o);
   }
-  return *marks_[index];
+  return *marks_.at(index);
 }
 
 void IndicatorLayer::hideFrom(std::size_t index) {
   for (std::size_t i = index; i < marks_.size(); ++i)
-    if (SceneObject* o = marks_[i].get()) o->setActive(false);
+    if (SceneObject* o = marks_.at(i).get()) o->setActive(false);
 }
 
 void IndicatorLayer::onLateFrame() {
