@@ -13,12 +13,16 @@ class Loadout : public testing::MissionFixture {
     buildPlayer();
     frames(1);
   }
-  bool owned(int listPosition) { return rig.inventory->unitAt(listPosition)->haveWeapon; }
+  bool owned(int listPosition) {
+    const WeaponUnit* unit = rig.inventory->unitAt(listPosition);
+    if (!unit) ADD_FAILURE() << "no weapon at list position " << listPosition;
+    return unit && unit->haveWeapon;
+  }
   // Settles the switch routine, which lowers and raises over several frames.
   void settle() { runFor(1.0); }
 };
 
-TEST_F(Loadout, DISABLED_AFreshInstallGrantsOnlyGunZeroAndSwitchesToItAfterOneSecond) {
+TEST_F(Loadout, AFreshInstallGrantsOnlyGunZeroAndSwitchesToItAfterOneSecond) {
   store.writeInt("Gun0", 1);
   rig = {};
   start();
@@ -33,7 +37,7 @@ TEST_F(Loadout, DISABLED_AFreshInstallGrantsOnlyGunZeroAndSwitchesToItAfterOneSe
   for (int position : {1, 4, 5, 6}) EXPECT_FALSE(owned(position)) << position;
 }
 
-TEST_F(Loadout, DISABLED_GrantsEveryOwnedGunAndSwitchesToTheSelectedOne) {
+TEST_F(Loadout, GrantsEveryOwnedGunAndSwitchesToTheSelectedOne) {
   for (const char* key : {"Gun0", "Gun1", "Gun3"}) store.writeInt(key, 1);
   store.writeInt("Gun2", 2);  // not 1: not owned
   store.writeInt(SavedProgress::SelectedGun, 3);
@@ -45,7 +49,7 @@ TEST_F(Loadout, DISABLED_GrantsEveryOwnedGunAndSwitchesToTheSelectedOne) {
   EXPECT_EQ(rig.inventory->currentWeapon, 5);
 }
 
-TEST_F(Loadout, DISABLED_TheSelectedGunIsGrantedEvenWithoutItsKey) {
+TEST_F(Loadout, TheSelectedGunIsGrantedEvenWithoutItsKey) {
   store.writeInt(SavedProgress::SelectedGun, 4);
   start();
   runFor(1.1);
@@ -54,7 +58,7 @@ TEST_F(Loadout, DISABLED_TheSelectedGunIsGrantedEvenWithoutItsKey) {
   EXPECT_EQ(rig.inventory->currentWeapon, 6);
 }
 
-TEST_F(Loadout, DISABLED_ASelectedGunOutsideTheTableIsRefusedWithOneErrorLine) {
+TEST_F(Loadout, ASelectedGunOutsideTheTableIsRefusedWithOneErrorLine) {
   store.writeInt(SavedProgress::SelectedGun, 9);
   start();
   logLines();
@@ -62,7 +66,7 @@ TEST_F(Loadout, DISABLED_ASelectedGunOutsideTheTableIsRefusedWithOneErrorLine) {
   EXPECT_EQ(countLog(LogLevel::Error), 1);
 }
 
-TEST_F(Loadout, DISABLED_ANewLoadoutReplacesTheRegisteredOne) {
+TEST_F(Loadout, ANewLoadoutReplacesTheRegisteredOne) {
   start();
   auto* second = world.createObject("Second").addComponent<WeaponSystemControll>();
   EXPECT_EQ(WeaponSystemControll::instance.get(), second);

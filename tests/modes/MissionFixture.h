@@ -52,6 +52,8 @@ class MissionFixture : public KitFixture {
       SceneObject& o = world.createObject(name, rig.weapons);
       o.setActive(false);
       o.addComponent<WeaponUnit>();
+      // The inventory took its list from its children when the rig woke, before these.
+      rig.inventory->weaponOrder.emplace_back(&o);
     }
     loadout = rig.weapons->addComponent<WeaponSystemControll>();
     loadout->WeaponScript = rig.inventory;

@@ -45,8 +45,11 @@ AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& 
   bot->mission = mission;
   const int playScene = mode == "survival" ? 2 : 1;
   const float dt = session.fixedDelta();
-  // Menu: the bot clicks through; give it a minute of real time at most.
-  for (int i = 0; i < int(60 / dt) && world.activeSceneIndex() != playScene; ++i) world.step(dt);
+  // Menu: the bot clicks through within a minute of game time. The scene it starts loads in the
+  // background, which takes real time whatever the frames do, so a load under way is waited for.
+  for (int i = 0;
+       world.activeSceneIndex() != playScene && (i < int(60 / dt) || world.sceneLoadPending()); ++i)
+    world.step(dt);
   double start = world.time().realTime;
   while (world.activeSceneIndex() == playScene && world.time().realTime - start < maxGameSeconds) {
     world.step(dt);
