@@ -31,7 +31,8 @@ bool AutoplayRunner::parsePlan(const std::string& plan, std::string& mode, int& 
 }
 
 AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& mode, int mission,
-                                       double maxGameSeconds) {
+                                       double maxGameSeconds,
+                                       const std::function<void(World&)>& everyFrame) {
   World& world = session.world();
   AutoplayResult r;
   r.mode = mode;
@@ -50,6 +51,7 @@ AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& 
   double start = world.time().realTime;
   while (world.activeSceneIndex() == playScene && world.time().realTime - start < maxGameSeconds) {
     world.step(dt);
+    if (everyFrame) everyFrame(world);
     Component* m = ModeManagerView::find(world);
     if (!m) continue;
     if (mode == "mission" && ModeManagerView::panelShown(*m, 2)) {

@@ -1,12 +1,14 @@
 // Runs the bot headless from the menu, one run after another, and reports each run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace outpost {
 
 class GameSession;
+class World;
 
 struct AutoplayResult {
   std::string mode;  // "mission" or "survival"
@@ -23,8 +25,10 @@ class AutoplayRunner {
  public:
   // `plan` is "mission N" or "survival".
   static bool parsePlan(const std::string& plan, std::string& mode, int& mission);
+  // `everyFrame` runs after each frame of play (tests use it to hurt the player, say).
   static AutoplayResult runOnce(GameSession& session, const std::string& mode, int mission,
-                                double maxGameSeconds = 600);
+                                double maxGameSeconds = 600,
+                                const std::function<void(World&)>& everyFrame = {});
   static int run(GameSession& session, const std::string& plan, int runs);
 };
 
