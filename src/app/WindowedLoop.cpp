@@ -91,7 +91,8 @@ int WindowedLoop::run(World& world) {
       }
       feed.handle(event);
     }
-    if (requests && requests->quit) running = false;
+    // The game leaves through the device services (the quit panel, back pressed twice).
+    if ((requests && requests->quit) || world.services().quitRequested) running = false;
     const Uint64 now = SDL_GetPerformanceCounter();
     const float delta = FrameClock::delta(double(now - last) / double(frequency));
     last = now;

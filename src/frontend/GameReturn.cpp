@@ -40,7 +40,7 @@ void GameReturn::onFrame() {
     return;
   }
   isColos = true;
-  ShowAndroidToastMessage(Localization::Get("再次点击返回退出游戏"));
+  ShowAndroidToastMessage(Localization::Get(&object(), "再次点击返回退出游戏"));
   schedule("SetColos", kSecondPressWindow);
 }
 

@@ -20,7 +20,7 @@ void NeiGouItem::describe(TypeBuilder<NeiGouItem>& t) {
 void NeiGouItem::SetItem(const std::string& coinText, const std::string& rmbText,
                          std::int32_t offerId) {
   coin->text = "X " + coinText;
-  rmb->text = Localization::Get("¥ " + rmbText);
+  rmb->text = Localization::Get(&object(), "¥ " + rmbText);
   id = offerId;
   Buy->onClick.add([offerId] {
     if (!NeiGouPanel::_ins || !NeiGouPanel::_ins->a) {

@@ -48,7 +48,7 @@ void NeiGouPanel::onWake() {
 
 void NeiGouPanel::onStart() {
   if (Data.empty()) return;
-  addRow(std::to_string(kFreeCoins), Localization::Get("免费"), kFreeId);
+  addRow(std::to_string(kFreeCoins), Localization::Get(&object(), "免费"), kFreeId);
   for (const NeiGouData& offer : Data)
     addRow(std::to_string(offer.coin), priceText(offer.rmb), offer.id);
 }

@@ -83,6 +83,11 @@ TEST_F(WindowedLoopTest, RunsItsFramesAndTheGameCanAskToQuit) {
     world_.service<WindowRequests>()->quit = true;
     EXPECT_EQ(loop.run(world_), 0);
     EXPECT_EQ(world_.time().frame, 4);
+    // The game's own quit, as the quit panel and the back key ask for it.
+    world_.service<WindowRequests>()->quit = false;
+    world_.services().quit();
+    EXPECT_EQ(loop.run(world_), 0);
+    EXPECT_EQ(world_.time().frame, 5);
   }
   EXPECT_FALSE(world_.system<SceneRenderer>()->hasGraphics())
       << "closing the window frees the renderer's GL objects";

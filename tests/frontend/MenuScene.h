@@ -15,6 +15,7 @@
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/scene/SceneFileSource.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -62,6 +63,7 @@ class MenuScene : public EngineFixture {
     world.setPreferences(&prefs);
     world.resources() = Resources(OUTPOST_SOURCE_ASSETS);
     AudioWorld::install(world);
+    InputSystem::install(world);  // the back-key handler of the scene reads it
     Resources assets(OUTPOST_SOURCE_ASSETS);
     source = std::make_shared<RecordingSceneSource>(std::make_shared<SceneFileSource>(
         [assets](const std::string& path) { return assets.readText(path); }));

@@ -7,8 +7,10 @@
 
 #include "FrontendFixture.h"
 #include "frontend/NeiGouItem.h"
+#include "localization/Languages.h"
 #include "localization/Localization.h"
 #include "modes/SavedProgress.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
@@ -25,13 +27,17 @@ class CoinStore : public testing::FrontendFixture {
     manual.manual = true;  // answers come from the test
     host = SimulatedHostSystem::install(world, manual);
     Localization::reset();
+    Languages::isInitLanguages = true;  // the table below is the chosen language
     Localization::localizationLoaded = true;
     Localization::dictionary.set("免费", "Free");
     Localization::dictionary.set("¥ Free", "Free");
     Localization::dictionary.set("¥ 6", "CNY 6");
     Localization::dictionary.set("¥ 12.5", "CNY 12.50");
   }
-  ~CoinStore() override { Localization::reset(); }
+  ~CoinStore() override {
+    Localization::reset();
+    Languages::isInitLanguages = false;
+  }
 
   // The store panel with a row template kept under an inactive holder, as the scene has it.
   NeiGouPanel& buildStore(std::vector<NeiGouData> offers) {
@@ -89,6 +95,17 @@ TEST_F(CoinStore, RowsAreTheFreeVideoThenEachOfferInOrder) {
     EXPECT_EQ(built.at(i)->node().localScale(), Vec3(1, 1, 1));
     EXPECT_TRUE(built.at(i)->object().activeInHierarchy());
   }
+}
+
+TEST_F(CoinStore, AStoreOpenedBeforeAnyLookUpChoosesTheLanguageForItsLabels) {
+  Localization::reset();
+  Languages::isInitLanguages = false;
+  world.resources() = Resources(OUTPOST_SOURCE_ASSETS);
+  world.services().language = "English";
+  buildStore(threeOffers);
+  ASSERT_EQ(rows().size(), 4u);
+  EXPECT_EQ(rows().at(0)->rmb->text, "Free");
+  EXPECT_EQ(rows().at(1)->rmb->text, "CNY 6");
 }
 
 TEST_F(CoinStore, NoOffersMakeAnEmptyStoreWithoutTheFreeRow) {

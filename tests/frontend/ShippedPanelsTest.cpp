@@ -10,12 +10,14 @@
 #include "frontend/NeiGouItem.h"
 #include "frontend/NeiGouPanel.h"
 #include "frontend/TimeRewardTest.h"
+#include "localization/Languages.h"
 #include "localization/Localization.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/scene/Instantiate.h"
 #include "platform/engine/scene/SceneFileSource.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Text.h"
 #include "sdk/GameSdkTestUI.h"
 
 namespace outpost {
@@ -28,8 +30,12 @@ class ShippedPanels : public testing::FrontendFixture {
     SceneFileSource::install(world);
     InputSystem::install(world);
     Localization::reset();
+    Languages::isInitLanguages = false;
   }
-  ~ShippedPanels() override { Localization::reset(); }
+  ~ShippedPanels() override {
+    Localization::reset();
+    Languages::isInitLanguages = false;
+  }
   SceneObject& use(const std::string& name) { return instantiate(name, {}, {}); }
 };
 
@@ -69,6 +75,31 @@ TEST_F(ShippedPanels, TheCoinStoreListsTheFreeVideoAndItsPacksOneBelowTheOther) 
     EXPECT_EQ(panel->childAt(i).getComponent<NeiGouItem>()->id, int(i));
     EXPECT_GT(panel->childAt(i).getComponent<RectLayout>()->screenRect().y,
               panel->childAt(i - 1).getComponent<RectLayout>()->screenRect().y);
+  }
+}
+
+TEST_F(ShippedPanels, EveryPriceOfTheCoinStoreIsInBothTables) {
+  struct Case {
+    const char* language;
+    const char* free;
+    const char* firstPack;
+  };
+  const Case cases[] = {{"DefaultLanguage", "Free", "CNY 6"}, {"ChineseSimplified", "免费", "¥6"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    Languages::isInitLanguages = true;
+    Localization::setLanguage(c.language);
+    LogSinks::get().takeCaptured();
+    SceneObject& store = use("CoinStorePanel");
+    frames(1);
+    SceneObject* panel = store.find("Backdrop/Card/Panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->childCount(), 5u);
+    EXPECT_EQ(panel->childAt(0).getComponent<NeiGouItem>()->rmb->text, c.free);
+    EXPECT_EQ(panel->childAt(1).getComponent<NeiGouItem>()->rmb->text, c.firstPack);
+    EXPECT_EQ(countLog(LogLevel::Warning, "[Localization]"), 0);
+    store.destroy();
+    frames(1);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "frontend/DontDestroy.h"
 #include "frontend/GameReturn.h"
 #include "frontend/QuitPanel.h"
+#include "localization/Languages.h"
 #include "localization/Localization.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/core/SceneObject.h"
@@ -44,10 +45,14 @@ class SmallUi : public testing::FrontendFixture {
     InputSystem::install(world);
     host = SimulatedHostSystem::install(world);
     Localization::reset();
+    Languages::isInitLanguages = true;  // the table below is the chosen language
     Localization::localizationLoaded = true;
     Localization::dictionary.set("再次点击返回退出游戏", "Press back again to leave");
   }
-  ~SmallUi() override { Localization::reset(); }
+  ~SmallUi() override {
+    Localization::reset();
+    Languages::isInitLanguages = false;
+  }
 
   void pressBack() {
     inputOf(world).pressKey(Key::Escape);
