@@ -4,7 +4,9 @@
 
 #include "app/autoplay/ModeManagerView.h"
 #include "app/autoplay/UiFinder.h"
+#include "modes/SavedProgress.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/navigation/NavigationSystem.h"
@@ -13,6 +15,7 @@
 #include "platform/kit/CameraContract.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/ExplosiveObject.h"
+#include "platform/kit/HealthPickup.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/KitLocator.h"
 #include "platform/kit/LookController.h"
@@ -24,6 +27,13 @@
 namespace outpost {
 
 namespace {
+// Share of the aiming error corrected each frame. The view applies a look delta one frame late
+// when the bot runs before the player's look controller, so a full correction would be doubled
+// and the aim would swing round the target for ever; half converges either way.
+constexpr float kTurnGain = 0.5f;
+// What the in-play ammo shop asks for a refill.
+constexpr int kRefillPrice = 200;
+
 float wrap180(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
   if (a < 0) a += 360.0f;
@@ -94,14 +104,19 @@ void AutoplayBot::fight() {
   Vec3 feet = player.node().position();
   Vec3 eye = camera->object().node().position();
 
-  // Reload an empty clip while there is reserve.
-  if (auto* inventory =
-          camera->weaponObj ? camera->weaponObj->getComponent<WeaponInventory>() : nullptr)
-    if (WeaponUnit* gun = inventory->current())
-      if (gun->bulletsLeft == 0 && gun->ammo > 0 && !gun->reloading) {
-        in.pressAction(Action::Reload);
-        in.releaseAction(Action::Reload);
-      }
+  // Reload an empty clip while there is reserve; with none left, buy a refill, as a player
+  // would, while the coins last.
+  auto* inventory =
+      camera->weaponObj ? camera->weaponObj->getComponent<WeaponInventory>() : nullptr;
+  if (WeaponUnit* gun = inventory ? inventory->current() : nullptr) {
+    if (gun->bulletsLeft == 0 && gun->ammo > 0 && !gun->reloading) {
+      in.pressAction(Action::Reload);
+      in.releaseAction(Action::Reload);
+    } else if (gun->bulletsLeft == 0 && gun->ammo == 0 &&
+               w.prefs().readInt(SavedProgress::TotalCash) >= kRefillPrice) {
+      UiFinder::press(w, "reloadThroughCashFun");
+    }
+  }
 
   SceneObject* target = chooseTarget(feet);
   if (!target) {
@@ -116,17 +131,19 @@ void AutoplayBot::fight() {
       target->node().position() + Vec3{0, target->getComponent<CharacterHealth>() ? 1.3f : 0.5f, 0};
   bool visible = canSee(eye, *target, aim);
   float distanceTo = (aim - eye).length();
+  // A first aid kit is walked up to and used, not shot at.
+  const bool pickup = target->getComponent<HealthPickup>() != nullptr;
   bool aligned = false;
   if (visible && distanceTo < 60) {
     aimAt(eye, aim, aligned);
-    in.setAxis(kAxisVertical, distanceTo > 12 ? 1.0f : 0.0f);
+    in.setAxis(kAxisVertical, distanceTo > (pickup ? 1.6f : 12.0f) ? 1.0f : 0.0f);
     in.setAxis(kAxisHorizontal, 0);
   } else {
     steerTowards(feet, target->node().position());
     if (look->pitch > 2 || look->pitch < -2) in.addAxisDelta(kAxisMouseY, look->pitch * 0.05f);
   }
   // Squeeze the trigger in pulses so semi-automatic guns fire too.
-  if (aligned && !firing_) {
+  if (aligned && !firing_ && !pickup) {
     in.pressAction(Action::Fire);
     firing_ = true;
   } else if (firing_) {
@@ -134,7 +151,7 @@ void AutoplayBot::fight() {
     firing_ = false;
   }
   // Health pickups: use them when close.
-  if (target->getComponent<CharacterHealth>() == nullptr && distanceTo < 2.5f) {
+  if (pickup && distanceTo < 2.5f) {
     in.pressAction(Action::Use);
     in.releaseAction(Action::Use);
   }
@@ -153,14 +170,18 @@ SceneObject* AutoplayBot::chooseTarget(Vec3 from) {
     }
   }
   if (best) return best;
-  for (ExplosiveObject* e : w.findAll<ExplosiveObject>()) {
-    if (e->object().tag() != "Destroy" || e->hitPoints <= 0) continue;
-    float d = distance(from, e->object().node().position());
+  // With no enemy left, the nearest objective: a target to destroy or a kit that completes it.
+  auto consider = [&](SceneObject& o) {
+    float d = distance(from, o.node().position());
     if (d < bestDistance) {
       bestDistance = d;
-      best = &e->object();
+      best = &o;
     }
-  }
+  };
+  for (ExplosiveObject* e : w.findAll<ExplosiveObject>())
+    if (e->object().tag() == "Destroy" && e->hitPoints > 0) consider(e->object());
+  for (HealthPickup* p : w.findAll<HealthPickup>())
+    if (p->removeOnUse) consider(p->object());
   return best;
 }
 
@@ -183,6 +204,19 @@ bool AutoplayBot::canSee(Vec3 eye, SceneObject& target, Vec3 aimPoint) {
 void AutoplayBot::steerTowards(Vec3 from, Vec3 to) {
   World& w = world();
   EngineInput& in = inputOf(w);
+  // Caught on a corner, the player stops dead: back off and sidestep for a moment, then go on.
+  const double now = w.time().now;
+  if (now - lastSteerTime_ > 0.25 || distance(from, lastPosition_) > 0.3f) {
+    lastPosition_ = from;
+    stuckSince_ = now;
+  }
+  lastSteerTime_ = now;
+  if (now - stuckSince_ > 1.0) {
+    if (now - stuckSince_ > 1.6) stuckSince_ = now;
+    in.setAxis(kAxisVertical, -1);
+    in.setAxis(kAxisHorizontal, int(stuckSince_) % 2 ? 1.0f : -1.0f);
+    return;
+  }
   Vec3 next = to;
   if (NavigationSystem* nav = NavigationSystem::of(w); nav && nav->mesh()) {
     NavPath path = nav->mesh()->findPath(from, to);
@@ -198,7 +232,7 @@ void AutoplayBot::steerTowards(Vec3 from, Vec3 to) {
   float perUnit = look->sensitivity;
   if (auto* is = look->playerObj ? look->playerObj->getComponent<InputState>() : nullptr)
     perUnit *= is->lookSensitivity;
-  float turn = std::clamp(error, -12.0f, 12.0f);
+  float turn = std::clamp(error * kTurnGain, -12.0f, 12.0f);
   in.addAxisDelta(kAxisMouseX, perUnit > 0 ? turn / perUnit : 0);
   in.setAxis(kAxisVertical, std::fabs(error) < 45 ? 1.0f : 0.2f);
   in.setAxis(kAxisHorizontal, 0);
@@ -211,15 +245,23 @@ void AutoplayBot::aimAt(Vec3 eye, Vec3 point, bool& aligned) {
   Vec3 d = point - eye;
   float wantedYaw = std::atan2(d.x, d.z) * kRadToDeg;
   float wantedPitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRadToDeg;
-  float yawError = wrap180(wantedYaw - (look->yaw + look->yawRecoil));
-  float pitchError = wantedPitch - (look->pitch + look->pitchRecoil);
+  // Shots leave along the camera, which the kicks of the last shots may have turned away from
+  // where the look controller points: aim with the camera itself.
+  CameraContract* camera = KitLocator::of(w).camera(w);
+  if (!look || !camera) return;
+  const Vec3 f = camera->node().forward();
+  float yawError = wrap180(wantedYaw - std::atan2(f.x, f.z) * kRadToDeg);
+  float pitchError = wantedPitch - std::atan2(-f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRadToDeg;
   float perUnit = look->sensitivity;
   if (auto* is = look->playerObj ? look->playerObj->getComponent<InputState>() : nullptr)
     perUnit *= is->lookSensitivity;
   if (perUnit <= 0) return;
-  in.addAxisDelta(kAxisMouseX, std::clamp(yawError, -15.0f, 15.0f) / perUnit);
-  in.addAxisDelta(kAxisMouseY, -std::clamp(pitchError, -15.0f, 15.0f) / perUnit);
-  aligned = std::fabs(yawError) < 2.5f && std::fabs(pitchError) < 2.5f;
+  in.addAxisDelta(kAxisMouseX, std::clamp(yawError * kTurnGain, -15.0f, 15.0f) / perUnit);
+  in.addAxisDelta(kAxisMouseY, -std::clamp(pitchError * kTurnGain, -15.0f, 15.0f) / perUnit);
+  // Close enough to shoot when the aim line passes within a hand's width of the point, so far
+  // targets are not sprayed at.
+  const float tolerance = std::clamp(std::atan2(0.2f, d.length()) * kRadToDeg, 0.4f, 2.5f);
+  aligned = std::fabs(yawError) < tolerance && std::fabs(pitchError) < tolerance;
 }
 
 void AutoplayBot::describe(TypeBuilder<AutoplayBot>& t) {

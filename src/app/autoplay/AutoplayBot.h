@@ -34,6 +34,7 @@ class AutoplayBot : public Component {
   bool menuStarted_ = false;
   int lastScene_ = -2;
   double stuckSince_ = 0;
+  double lastSteerTime_ = -1;
   Vec3 lastPosition_{};
 };
 
