@@ -43,11 +43,18 @@ std::function<void(World&)> killPlayerWhen(std::function<bool(World&)> when) {
 }
 
 TEST_F(AutoplayEndToEnd, FromAnEmptyStoreTheBotWinsMissionZeroFromTheMenu) {
-  AutoplayResult r = AutoplayRunner::runOnce(session, "mission", 0, 300);
+  // The menu of a first start pays the first timed gift 2 s after it opens if the bot is still
+  // there by then (a background load may take that long); the mission itself pays 200.
+  int coinsAtStart = -1;
+  AutoplayResult r = AutoplayRunner::runOnce(session, "mission", 0, 300, [&coinsAtStart](World& w) {
+    if (coinsAtStart < 0 && w.activeSceneIndex() == 1)
+      coinsAtStart = w.prefs().readInt(SavedProgress::TotalCash);
+  });
   EXPECT_TRUE(r.won) << r.summary();
-  EXPECT_EQ(world.prefs().readInt(SavedProgress::TotalCash), 200);
+  EXPECT_EQ(r.coinsBefore, 0);
+  ASSERT_TRUE(coinsAtStart == 0 || coinsAtStart == 500) << coinsAtStart;
+  EXPECT_EQ(world.prefs().readInt(SavedProgress::TotalCash), coinsAtStart + 200);
   EXPECT_EQ(world.prefs().readInt(SavedProgress::LevelUnlocked), 1);
-  EXPECT_EQ(r.coinsAfter - r.coinsBefore, 200);
 }
 
 TEST_F(AutoplayEndToEnd, TheCompletionPanelShowsTheReward) {
@@ -95,7 +102,7 @@ TEST_P(EveryMission, IsWonByTheBot) {
   world.prefs().writeInt(SavedProgress::LevelUnlocked, 19);
   AutoplayResult r = AutoplayRunner::runOnce(session, "mission", GetParam(), 600);
   EXPECT_TRUE(r.won) << r.summary();
-  std::printf("%s\n", r.summary().c_str());
+  RecordProperty("summary", r.summary());
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, EveryMission, ::testing::Range(0, 20));
