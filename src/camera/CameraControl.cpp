@@ -201,7 +201,7 @@ void CameraControl::leaveThirdPerson(double now) {
   camNode_->setRotation(pivot().rotation());
   look.setEnabled(true);
   look.yaw = horizontal;
-  look.pitch = -vertical;
+  look.pitch = -vertical;  // back to the look controller's sign, see orbitPitchOf
   look.yawDelta = 0;
   look.pitchRecoil = 0;
   look.yawRecoil = 0;

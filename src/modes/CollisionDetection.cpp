@@ -1,5 +1,6 @@
 #include "modes/CollisionDetection.h"
 
+#include "modes/SurvivalModeManager.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
@@ -8,24 +9,12 @@
 
 namespace outpost {
 
-namespace {
-
-// The survival manager lives in its own module; it is reached by its registered name so that
-// a mission scene, which has none, needs nothing of it.
-Component* survivalManager(World& world) {
-  for (Component* c : world.findAll<Component>())
-    if (c->typeName() == "SurvivalModeManager") return c;
-  return nullptr;
-}
-
-}  // namespace
-
 void CollisionDetection::onTriggerEnter(Collider& other) {
-  World& w = world();
   log::info(other.object().name());
-  if (Component* survival = survivalManager(w)) survival->call("EnemyKilled");
+  if (SurvivalModeManager* survival = SurvivalModeManager::m_instance.get())
+    survival->EnemyKilled();
   SceneObject* root = other.object().root();
-  if (root && root->getComponent<CharacterHealth>()) w.destroy(*root);
+  if (root && root->getComponent<CharacterHealth>()) world().destroy(*root);
 }
 
 OUTPOST_COMPONENT(CollisionDetection);

@@ -32,7 +32,6 @@ class AplovinAd : public Component {
   static void describe(TypeBuilder<AplovinAd>& t);
 
  private:
-  void reviveInMission(Component& levelManager);
   // The loadout hands the guns out again, when one is registered.
   void allGunsOn();
   // Steps marked for Android run only where there is a host activity.

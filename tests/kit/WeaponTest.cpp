@@ -4,6 +4,7 @@
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/kit/CameraContract.h"
 #include "platform/kit/Grenade.h"
 #include "platform/kit/WeaponInventory.h"
@@ -234,6 +235,31 @@ TEST_F(WeaponTest, ThrowingAGrenadeUsesOneAndItGoesOff) {
   EXPECT_FALSE(alive);
   grenades.ammo = 0;
   EXPECT_FALSE(grenades.throwGrenade());
+}
+
+TEST_F(WeaponTest, TheWeaponsAreDrawnInFrontOfTheViewOnlyInFirstPerson) {
+  // The pistol in hand and the put-away rifle each show a view model; a marker under the weapon
+  // object that is not a view model stays as it is.
+  auto viewModel = [&](int index) {
+    SceneObject& part = world.createObject("Part", &unit(index).object());
+    auto* mesh = part.addComponent<MeshRenderer>();
+    mesh->viewModel = true;
+    return mesh;
+  };
+  MeshRenderer* pistol = viewModel(PlayerRig::kPistol);
+  MeshRenderer* rifle = viewModel(PlayerRig::kRifle);
+  auto* marker = world.createObject("Marker", rig.weapons).addComponent<MeshRenderer>();
+  frames(1);
+  EXPECT_TRUE(pistol->enabled());
+  rig.cameraContract->thirdPersonActive = true;
+  frames(1);
+  EXPECT_FALSE(pistol->enabled());
+  EXPECT_FALSE(rifle->enabled());
+  EXPECT_TRUE(marker->enabled());
+  rig.cameraContract->thirdPersonActive = false;
+  frames(1);
+  EXPECT_TRUE(pistol->enabled());
+  EXPECT_TRUE(rifle->enabled());
 }
 
 }  // namespace

@@ -3,23 +3,13 @@
 #include "kit/KitScene.h"
 #include "modes/CollisionDetection.h"
 #include "modes/HeadShot.h"
+#include "modes/SurvivalModeManager.h"
 #include "modes/objectveHealth.h"
 #include "platform/engine/ui/UiImage.h"
 #include "platform/kit/ExplosiveObject.h"
 
 namespace outpost {
 namespace {
-
-// Stands in for the survival manager, which the trigger reaches by its registered name.
-class SurvivalModeManager : public Component {
- public:
-  int kills = 0;
-  void EnemyKilled() { ++kills; }
-  static void describe(TypeBuilder<SurvivalModeManager>& t) {
-    t.method("EnemyKilled", &SurvivalModeManager::EnemyKilled);
-  }
-};
-OUTPOST_COMPONENT(SurvivalModeManager);
 
 class ObjectiveBar : public testing::KitFixture {};
 
@@ -68,9 +58,10 @@ class KillTrigger : public testing::KitFixture {
     volume.node().setPosition({0, 5, 0});
     auto* box = volume.addComponent<BoxCollider>();
     box->isTrigger = true;
-    box->isStatic = false;
     box->setSize({20, 10, 20});
+    box->rebuild();
     volume.addComponent<CollisionDetection>();
+    SurvivalModeManager::m_instance.reset();
   }
   // A soldier with three body colliders, all of which land in the volume together.
   SceneObject& soldierWithThreeColliders(Vec3 at) {
@@ -80,6 +71,7 @@ class KillTrigger : public testing::KitFixture {
       auto* c = o.addComponent<BoxCollider>();
       c->isStatic = false;
       c->setSize({0.3f, 0.3f, 0.3f});
+      c->rebuild();
     }
     return root;
   }
@@ -89,22 +81,27 @@ class KillTrigger : public testing::KitFixture {
     auto* c = o.addComponent<BoxCollider>();
     c->isStatic = false;
     c->setSize({1, 1, 1});
+    c->rebuild();
     return o;
   }
 };
 
-TEST_F(KillTrigger, DISABLED_InSurvivalEachColliderCountsAKillAndOnlySoldiersGo) {
-  auto* survival = world.createObject("Survival").addComponent<SurvivalModeManager>();
+TEST_F(KillTrigger, InSurvivalEachColliderCountsAKillAndOnlySoldiersGo) {
+  // A registered survival manager that has not started: only its kill count is watched.
+  SceneObject& holder = world.createObject("Survival");
+  holder.setActive(false);
+  auto* survival = holder.addComponent<SurvivalModeManager>();
+  SurvivalModeManager::m_instance = survival;
   Ref<SceneObject> enemy(&soldierWithThreeColliders({0, 0, 0}));
   Ref<SceneObject> box(&crate({3, 1, 0}));
   frames(3);
-  EXPECT_EQ(survival->kills, 4);
+  EXPECT_EQ(survival->TotalKilled, 4);
   EXPECT_FALSE(enemy);
   EXPECT_TRUE(box);
   EXPECT_EQ(countLog(LogLevel::Info, "Crate"), 1);
 }
 
-TEST_F(KillTrigger, DISABLED_InAMissionItOnlyLogsAndRemovesSoldiers) {
+TEST_F(KillTrigger, InAMissionItOnlyLogsAndRemovesSoldiers) {
   Ref<SceneObject> enemy(&soldierWithThreeColliders({0, 0, 0}));
   frames(3);
   EXPECT_FALSE(enemy);

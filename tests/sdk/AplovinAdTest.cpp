@@ -6,55 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "modes/MissionFixture.h"
+#include "modes/SavedProgress.h"
 #include "modes/SurvivalScene.h"
+#include "modes/WeaponSystemControll.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/host/SimulatedHostSystem.h"
 
 namespace outpost {
 namespace {
 
-// Stand-ins for the loadout and the mission manager, declared under their game names only in
-// builds that do not have them yet: the revive reaches both by name alone.
-class LoadoutDouble : public Component {
- public:
-  static Ref<LoadoutDouble> instance;
-  int allGunsOn = 0;
-  void AllGunsOn() { ++allGunsOn; }
-  static void describe(TypeBuilder<LoadoutDouble>& t) {
-    t.staticField("instance", &LoadoutDouble::instance)
-        .method("AllGunsOn", &LoadoutDouble::AllGunsOn);
-  }
-};
-Ref<LoadoutDouble> LoadoutDouble::instance;
-
-class MissionManagerDouble : public Component {
- public:
-  static Ref<MissionManagerDouble> m_instance;
-  std::vector<Ref<SceneObject>> LevelPanels;
-  Ref<PlayerVitals> play;
-  Ref<SceneObject> RevivePanel;
-  bool isRevive = true;
-  static void describe(TypeBuilder<MissionManagerDouble>& t) {
-    t.field("LevelPanels", &MissionManagerDouble::LevelPanels)
-        .staticField("m_instance", &MissionManagerDouble::m_instance)
-        .field("play", &MissionManagerDouble::play)
-        .field("RevivePanel", &MissionManagerDouble::RevivePanel)
-        .field("isRevive", &MissionManagerDouble::isRevive);
-  }
-};
-Ref<MissionManagerDouble> MissionManagerDouble::m_instance;
-
-// Declares `T` under `name` unless the real type is in this build; false then.
-template <class T>
-bool declareDouble(const char* name) {
-  if (const TypeInfo* real = TypeRegistry::get().find(name); real && real->type != typeid(T))
-    return false;
-  return TypeRegistry::declare<T>(name);
-}
-
 class ReviveAd : public testing::SurvivalScene {
  protected:
   void SetUp() override {
+    // Process-wide registrations: each test is a fresh run of the game.
+    LevelManager::m_instance.reset();
+    WeaponSystemControll::instance.reset();
     host = SimulatedHostSystem::install(world, {.manual = true});
     frames(1);
   }
@@ -134,44 +101,34 @@ TEST_F(ReviveAd, SurvivalReviveLeavesTheInPlayElementHidden) {
   EXPECT_EQ(countLog(LogLevel::Error), 0) << "no loadout registered is no fault";
 }
 
-TEST_F(ReviveAd, AVideoAndARewardEventForOneDeathBothRevive) {
-  if (!declareDouble<LoadoutDouble>("WeaponSystemControll"))
-    GTEST_SKIP() << "the real loadout is in this build";
-  auto* loadout = world.createObject("Loadout").addComponent<LoadoutDouble>();
-  LoadoutDouble::instance = loadout;
+TEST_F(ReviveAd, AVideoAndARewardEventForOneDeathBothReviveAndHandTheGunsOutAgain) {
+  store.writeInt(SavedProgress::SelectedGun, 1);
+  auto* loadout = rig.weapons->addComponent<WeaponSystemControll>();
+  loadout->WeaponScript = rig.inventory;
+  loadout->GunsIndexs = {PlayerRig::kPistol, PlayerRig::kRifle, PlayerRig::kPistol,
+                         PlayerRig::kPistol, PlayerRig::kPistol};
+  runUntil(2);  // the loadout's own hand-out, a second after it started, is over
+  ASSERT_EQ(rig.inventory->currentWeapon, PlayerRig::kRifle);
+  auto knifeInHand = [this] {
+    rig.inventory->SwitchWeapon(PlayerRig::kKnife);
+    runUntil(world.time().now + 1);
+    ASSERT_EQ(rig.inventory->currentWeapon, PlayerRig::kKnife);
+  };
+
+  knifeInHand();
   dieWithOffer();
   ad->watchVideotoRevive();
+  EXPECT_TRUE(revived());
+  runUntil(world.time().now + 1);
+  EXPECT_EQ(rig.inventory->currentWeapon, PlayerRig::kRifle) << "the selected gun is back in hand";
+
+  knifeInHand();
   rig.vitals->ApplyDamage(20);
   ad->onAppLovinEventReceived("REWARDAPPROVED");
   EXPECT_TRUE(revived());
-  EXPECT_EQ(loadout->allGunsOn, 2);
-}
-
-TEST_F(ReviveAd, MissionReviveUsesUpTheAttemptAndShowsTheInPlayPanel) {
-  if (!declareDouble<MissionManagerDouble>("LevelManager"))
-    GTEST_SKIP() << "the real mission manager is in this build";
-  SceneObject& missionObject = world.createObject("Missions");
-  auto* missions = missionObject.addComponent<MissionManagerDouble>();
-  auto* missionAd = missionObject.addComponent<AplovinAd>();
-  for (int i = 0; i < 7; ++i) {
-    SceneObject& panel = world.createObject("MissionPanel" + std::to_string(i));
-    panel.setActive(false);
-    missions->LevelPanels.emplace_back(&panel);
-  }
-  SceneObject& missionRevive = world.createObject("MissionRevive");
-  missions->RevivePanel = &missionRevive;
-  missions->play = rig.vitals;
-  MissionManagerDouble::m_instance = missions;
-  missionAd->fpsMainPlayer = rig.player;
-  rig.vitals->setHitPoints(10);
-  world.setTimeScale(0);
-
-  missionAd->watchVideotoRevive();
-  EXPECT_FALSE(missions->isRevive);
-  EXPECT_EQ(rig.vitals->hitPoints(), 100);
-  EXPECT_FALSE(missionRevive.activeSelf());
-  EXPECT_TRUE(missions->LevelPanels.at(6)->activeSelf());
-  EXPECT_EQ(world.timeScale(), 1);
+  runUntil(world.time().now + 1);
+  EXPECT_EQ(rig.inventory->currentWeapon, PlayerRig::kRifle) << "the second revive ran it again";
+  EXPECT_EQ(countLog(LogLevel::Error), 0);
 }
 
 TEST_F(ReviveAd, AnAdvertNeverWatchedLeavesTheOfferUp) {
@@ -209,6 +166,81 @@ TEST_F(ReviveAd, TheReviveButtonBringsThePlayerBackThroughTheHost) {
   frames(1);
   EXPECT_TRUE(entry(1));
   EXPECT_FALSE(revivePanel->activeSelf());
+}
+
+// A mission played with the real mission manager and loadout, the revive component beside the
+// manager and a revive button wired to it as the scene files wire it; the simulated host
+// answers a video after half a second.
+class MissionReviveAd : public testing::MissionFixture {
+ protected:
+  MissionReviveAd() {
+    host = SimulatedHostSystem::install(world, {.videoDelay = 0.5});
+    mission({{.enemies = 2}});
+    ad = manager->object().addComponent<AplovinAd>();
+    ad->fpsMainPlayer = rig.player;
+    SceneObject& button = world.createObject("Revive", &*manager->RevivePanel);
+    reviveButton = button.addComponent<Button>();
+    reviveButton->onClickListeners.listen(*ad, "Adbutton");
+    frames(1);
+  }
+  void die() {
+    rig.vitals->ApplyDamage(1000);
+    frames(1);
+  }
+  std::vector<std::string> requested() {
+    std::vector<std::string> out;
+    for (const HostRequest& r : host->requests()) out.push_back(r.method);
+    return out;
+  }
+
+  std::shared_ptr<SimulatedHost> host;
+  AplovinAd* ad = nullptr;
+  Button* reviveButton = nullptr;
+};
+
+TEST_F(MissionReviveAd, TheReviveButtonAsksForAVideoAndTheAnswerBringsThePlayerBack) {
+  runFor(2);
+  die();
+  ASSERT_TRUE(manager->RevivePanel->activeSelf());
+  ASSERT_FALSE(shown(6));
+  ASSERT_EQ(world.timeScale(), 0);
+  host->clearRequests();
+
+  ASSERT_TRUE(reviveButton->press());
+  frames(1);
+  EXPECT_EQ(requested(), std::vector<std::string>{"showRewardVideo"});
+  EXPECT_EQ(world.timeScale(), 0) << "nothing moves until the host answers";
+  EXPECT_TRUE(manager->isRevive) << "the offer is used up by the revive, not by asking";
+  frames(40);  // the answer comes after half a second of real time
+
+  EXPECT_EQ(rig.vitals->hitPoints(), 100);
+  EXPECT_FALSE(rig.vitals->isDead());
+  EXPECT_FALSE(manager->RevivePanel->activeSelf());
+  EXPECT_EQ(arrangement(), (std::vector<int>{3, 5, 6}));
+  EXPECT_TRUE(rig.player->activeSelf());
+  EXPECT_FALSE(manager->isRevive);
+  EXPECT_EQ(world.timeScale(), 1);
+  const int timer = manager->Timer;
+  runFor(2);
+  EXPECT_GE(manager->Timer, timer + 2) << "play goes on";
+
+  die();  // the attempt's revive is used: the mission fails at once
+  EXPECT_TRUE(shown(1));
+  EXPECT_FALSE(manager->RevivePanel->activeSelf());
+  EXPECT_EQ(countLog(LogLevel::Error), 0);
+}
+
+TEST_F(MissionReviveAd, AnAdNetworkRewardRevivesAndUsesUpTheAttemptWithoutALoadout) {
+  WeaponSystemControll::instance.reset();
+  die();
+  world.post(manager->object().name(), "onAppLovinEventReceived", "REWARDAPPROVED");
+  frames(1);
+  EXPECT_EQ(rig.vitals->hitPoints(), 100);
+  EXPECT_FALSE(manager->RevivePanel->activeSelf());
+  EXPECT_TRUE(shown(6));
+  EXPECT_FALSE(manager->isRevive);
+  EXPECT_EQ(world.timeScale(), 1);
+  EXPECT_EQ(countLog(LogLevel::Error), 0);
 }
 
 }  // namespace

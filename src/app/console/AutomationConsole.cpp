@@ -58,9 +58,10 @@ void expectOneOf(const std::string& word, std::initializer_list<const char*> cho
   throw ConsoleError("usage: " + usage);
 }
 
-void collect(const SceneObject& object, const std::string& typeName, nlohmann::json& out) {
+// The active objects carrying a component of the type, depth first from `object`.
+void collect(SceneObject& object, const std::string& typeName, std::vector<SceneObject*>& out) {
   if (!object.activeInHierarchy() || object.isDestroying()) return;
-  if (object.getComponent(typeName)) out.push_back(object.path());
+  if (object.getComponent(typeName)) out.push_back(&object);
   for (const auto& child : object.children()) collect(*child, typeName, out);
 }
 
@@ -130,6 +131,7 @@ void AutomationConsole::addCommands() {
   add("get", "get PATH TYPE FIELD", 3, 3, [this](const Words& w) { return get(w); });
   add("set", "set PATH TYPE FIELD V", 4, 4, [this](const Words& w) { return set(w); });
   add("call", "call PATH TYPE METHOD [ARG]", 3, 4, [this](const Words& w) { return call(w); });
+  add("callall", "callall TYPE METHOD [ARG]", 2, 3, [this](const Words& w) { return callAll(w); });
   add("text", "text PATH", 1, 1, [this](const Words& w) {
     SceneObject& object = objectAt(w.at(1));
     Text* text = object.getComponent<Text>();
@@ -288,13 +290,18 @@ std::string AutomationConsole::pref(const Words& w) {
   return dump(prefs.readText(key));
 }
 
-std::string AutomationConsole::find(const Words& w) {
-  const std::string& typeName = w.at(1);
+std::vector<SceneObject*> AutomationConsole::carriers(const std::string& typeName) const {
   if (!TypeRegistry::get().find(typeName))
     throw ConsoleError("unknown component type " + inQuotes(typeName));
-  nlohmann::json out = nlohmann::json::array();
+  std::vector<SceneObject*> out;
   for (Scene* scene : {&world_.persistentScene(), &world_.activeScene()})
     for (const auto& root : scene->roots()) collect(*root, typeName, out);
+  return out;
+}
+
+std::string AutomationConsole::find(const Words& w) {
+  nlohmann::json out = nlohmann::json::array();
+  for (SceneObject* object : carriers(w.at(1))) out.push_back(object->path());
   return dump(out);
 }
 
@@ -314,20 +321,39 @@ std::string AutomationConsole::set(const Words& w) {
   return ValueJson::printField(field.get(owner), field.type);
 }
 
-std::string AutomationConsole::call(const Words& w) {
-  Component& component = componentOf(objectAt(w.at(1)), w.at(2));
-  const MethodInfo* method = component.typeInfo().method(w.at(3));
-  if (!method) throw ConsoleError(component.typeName() + " has no method " + inQuotes(w.at(3)));
-  bool given = w.size() == 5;
-  if (method->arg == ArgKind::None && given)
+Value AutomationConsole::invoke(Component& component, const std::string& methodName,
+                                const std::string* argWord) const {
+  const MethodInfo* method = component.typeInfo().method(methodName);
+  if (!method) throw ConsoleError(component.typeName() + " has no method " + inQuotes(methodName));
+  if (method->arg == ArgKind::None && argWord)
     throw ConsoleError(component.typeName() + "." + method->name + " takes no argument");
-  if (method->arg != ArgKind::None && !given)
+  if (method->arg != ArgKind::None && !argWord)
     throw ConsoleError(component.typeName() + "." + method->name + " needs an argument (" +
                        argKindName(method->arg) + ")");
   Value arg;
-  if (given) arg = argumentFor(w.at(4), method->arg);
-  Value result = method->invoke(component, given ? &arg : nullptr);
-  return ValueJson::print(result);
+  if (argWord) arg = argumentFor(*argWord, method->arg);
+  return method->invoke(component, argWord ? &arg : nullptr);
+}
+
+std::string AutomationConsole::call(const Words& w) {
+  Component& component = componentOf(objectAt(w.at(1)), w.at(2));
+  return ValueJson::print(invoke(component, w.at(3), w.size() == 5 ? &w.at(4) : nullptr));
+}
+
+std::string AutomationConsole::callAll(const Words& w) {
+  const std::string& typeName = w.at(1);
+  // Taken beforehand: the calls may add, move or remove objects.
+  std::vector<Ref<Component>> targets;
+  for (SceneObject* object : carriers(typeName))
+    targets.emplace_back(object->getComponent(typeName));
+  std::string out = "[";
+  for (const Ref<Component>& target : targets) {
+    Component* component = target.get();
+    if (!component) continue;
+    if (out.size() > 1) out += ",";
+    out += ValueJson::print(invoke(*component, w.at(2), w.size() == 4 ? &w.at(3) : nullptr));
+  }
+  return out + "]";
 }
 
 std::string AutomationConsole::host(const Words& w) {

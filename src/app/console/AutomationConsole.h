@@ -57,6 +57,11 @@ class AutomationConsole {
   const FieldInfo& fieldOf(Component& component, const std::string& name) const;
   Value valueFor(const std::string& word, const FieldType& type) const;
   Value argumentFor(const std::string& word, ArgKind kind) const;
+  // The active objects carrying a component of the registered type, persistent scene first.
+  std::vector<SceneObject*> carriers(const std::string& typeName) const;
+  // Calls a registered method with its argument given as a console word (or none).
+  Value invoke(Component& component, const std::string& methodName,
+               const std::string* argWord) const;
 
   std::string load(const Words& w);
   std::string pref(const Words& w);
@@ -64,6 +69,7 @@ class AutomationConsole {
   std::string get(const Words& w);
   std::string set(const Words& w);
   std::string call(const Words& w);
+  std::string callAll(const Words& w);
   std::string host(const Words& w);
   std::string log(const Words& w);
   std::string key(const Words& w);

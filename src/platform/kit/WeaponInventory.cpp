@@ -6,6 +6,7 @@
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/kit/CameraContract.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerVitals.h"
@@ -204,6 +205,17 @@ void WeaponInventory::onFrame() {
   if (v)
     v->zoomed =
         in->zoomHold && unit && unit->kind == WeaponKind::Gun && !switching_ && !unit->reloading;
+}
+
+void WeaponInventory::onLateFrame() {
+  const CameraContract* cam = CameraContract::find(world());
+  const bool shown = !(cam && cam->thirdPersonActive);
+  if (shown == viewShown_) return;
+  viewShown_ = shown;
+  std::vector<MeshRenderer*> meshes;
+  object().getComponentsInChildren(meshes, true);
+  for (MeshRenderer* mesh : meshes)
+    if (mesh->viewModel) mesh->setEnabled(shown);
 }
 
 void WeaponInventory::describe(TypeBuilder<WeaponInventory>& t) {

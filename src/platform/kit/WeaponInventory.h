@@ -60,6 +60,9 @@ class WeaponInventory : public Component {
   void onWake() override;
   void onStart() override;
   void onFrame() override;
+  // In third person the camera orbits behind the player, where the weapon in hand would hang
+  // in front of it: the weapons' view models are drawn only in first person.
+  void onLateFrame() override;
   static void describe(TypeBuilder<WeaponInventory>& t);
 
  private:
@@ -71,6 +74,7 @@ class WeaponInventory : public Component {
 
   bool switching_ = false;
   bool lowered_ = false;
+  bool viewShown_ = true;
   std::uint64_t switchSerial_ = 0;
 };
 

@@ -215,6 +215,19 @@ TEST_F(AutomationConsoleTest, CallRunsRegisteredMethods) {
   EXPECT_FALSE(error("call Probe Nothing Add 1").empty());
 }
 
+TEST_F(AutomationConsoleTest, CallAllRunsTheMethodOnEveryActiveCarrierInFindOrder) {
+  value("load 1");
+  // The locked button is not interactable, so its press is refused.
+  EXPECT_EQ(value("callall Button press"), json({true, false, true}));
+  EXPECT_EQ(probe().clicks, 1);
+  EXPECT_EQ(value("callall ConsoleProbe Add 2"), json({3, 2}));
+  EXPECT_EQ(value("callall CharacterHealth Damage 5"), json::array()) << "nobody carries one";
+  EXPECT_EQ(error("callall Banana press"), "unknown component type 'Banana'");
+  EXPECT_EQ(error("callall ConsoleProbe Fly"), "ConsoleProbe has no method 'Fly'");
+  EXPECT_EQ(error("callall ConsoleProbe Add"), "ConsoleProbe.Add needs an argument (int)");
+  EXPECT_EQ(probe().clicks, 3);
+}
+
 TEST_F(AutomationConsoleTest, StateRecordsAQuitTheGameAskedForWithoutEnding) {
   value("load 1");
   value("call Probe ConsoleProbe Quit");

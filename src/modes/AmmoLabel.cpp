@@ -1,0 +1,27 @@
+#include "modes/AmmoLabel.h"
+
+#include <string>
+
+#include "modes/WeaponSystemControll.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/kit/WeaponUnit.h"
+
+namespace outpost {
+
+void AmmoLabel::onFrame() {
+  // Before the loadout has started, or with no weapon in hand, the label keeps what it shows.
+  WeaponSystemControll* loadout = WeaponSystemControll::instance.get();
+  WeaponInventory* inventory = loadout ? loadout->WeaponScript.get() : nullptr;
+  const WeaponUnit* weapon = inventory ? inventory->current() : nullptr;
+  if (!weapon) return;
+  bulletTxt->text = std::to_string(weapon->bulletsLeft) + "/" + std::to_string(weapon->ammo);
+}
+
+void AmmoLabel::describe(TypeBuilder<AmmoLabel>& t) {
+  t.field("bulletTxt", &AmmoLabel::bulletTxt);
+}
+
+OUTPOST_COMPONENT(AmmoLabel);
+
+}  // namespace outpost
