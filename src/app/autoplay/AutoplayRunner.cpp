@@ -48,6 +48,7 @@ AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& 
   const float dt = session.fixedDelta();
   // Menu: the bot clicks through; give it a minute of real time at most.
   for (int i = 0; i < int(60 / dt) && world.activeSceneIndex() != playScene; ++i) world.step(dt);
+  r.coinsAtPlay = world.prefs().readInt(SavedProgress::TotalCash);
   double start = world.time().realTime;
   while (world.activeSceneIndex() == playScene && world.time().realTime - start < maxGameSeconds) {
     world.step(dt);

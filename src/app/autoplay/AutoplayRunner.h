@@ -17,6 +17,7 @@ struct AutoplayResult {
   double gameTime = 0;  // seconds of play in the mode's scene
   int kills = 0;
   int coinsBefore = 0, coinsAfter = 0;
+  int coinsAtPlay = 0;    // when the play scene started: the menu may pay a timed gift first
   int levelUnlocked = 0;  // after the run
   std::string summary() const;
 };

@@ -45,15 +45,11 @@ std::function<void(World&)> killPlayerWhen(std::function<bool(World&)> when) {
 TEST_F(AutoplayEndToEnd, FromAnEmptyStoreTheBotWinsMissionZeroFromTheMenu) {
   // The menu of a first start pays the first timed gift 2 s after it opens if the bot is still
   // there by then (a background load may take that long); the mission itself pays 200.
-  int coinsAtStart = -1;
-  AutoplayResult r = AutoplayRunner::runOnce(session, "mission", 0, 300, [&coinsAtStart](World& w) {
-    if (coinsAtStart < 0 && w.activeSceneIndex() == 1)
-      coinsAtStart = w.prefs().readInt(SavedProgress::TotalCash);
-  });
+  AutoplayResult r = AutoplayRunner::runOnce(session, "mission", 0, 300);
   EXPECT_TRUE(r.won) << r.summary();
   EXPECT_EQ(r.coinsBefore, 0);
-  ASSERT_TRUE(coinsAtStart == 0 || coinsAtStart == 500) << coinsAtStart;
-  EXPECT_EQ(world.prefs().readInt(SavedProgress::TotalCash), coinsAtStart + 200);
+  ASSERT_TRUE(r.coinsAtPlay == 0 || r.coinsAtPlay == 500) << r.coinsAtPlay;
+  EXPECT_EQ(world.prefs().readInt(SavedProgress::TotalCash), r.coinsAtPlay + 200);
   EXPECT_EQ(world.prefs().readInt(SavedProgress::LevelUnlocked), 1);
 }
 
@@ -92,7 +88,7 @@ TEST_F(AutoplayEndToEnd, SurvivalReachesTheThirdWaveAndPaysTenCoinsAKill) {
       }));
   EXPECT_GE(wave, 3) << r.summary();
   EXPECT_GT(r.kills, 0);
-  EXPECT_EQ(r.coinsAfter - r.coinsBefore, 10 * r.kills) << r.summary();
+  EXPECT_EQ(r.coinsAfter - r.coinsAtPlay, 10 * r.kills) << r.summary();
 }
 
 // Every mission, from a store where all are unlocked, won headless.
