@@ -50,10 +50,11 @@ AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& 
   for (int i = 0; i < int(60 / dt) && world.activeSceneIndex() != playScene; ++i) world.step(dt);
   r.coinsAtPlay = world.prefs().readInt(SavedProgress::TotalCash);
   double start = world.time().realTime;
+  Ref<Component> manager;
   while (world.activeSceneIndex() == playScene && world.time().realTime - start < maxGameSeconds) {
     world.step(dt);
     if (everyFrame) everyFrame(world);
-    Component* m = ModeManagerView::find(world);
+    Component* m = ModeManagerView::find(world, manager);
     if (!m) continue;
     if (mode == "mission" && ModeManagerView::panelShown(*m, 2)) {
       r.won = true;
