@@ -15,7 +15,11 @@ std::string AutoplayResult::summary() const {
   std::ostringstream s;
   s << "mode=" << mode;
   if (mode == "mission") s << " mission=" << mission;
-  s << " result=" << (won ? "won" : "lost") << " gameTime=" << int(gameTime + 0.5) << "s"
+  s << " result="
+    << (won       ? "won"
+        : started ? "lost"
+                  : "not-started")
+    << " gameTime=" << int(gameTime + 0.5) << "s"
     << " kills=" << kills << " coins=" << coinsBefore << "->" << coinsAfter
     << " LevelUnlocked=" << levelUnlocked;
   return s.str();
@@ -48,6 +52,7 @@ AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& 
   const float dt = session.fixedDelta();
   // Menu: the bot clicks through; give it a minute of real time at most.
   for (int i = 0; i < int(60 / dt) && world.activeSceneIndex() != playScene; ++i) world.step(dt);
+  r.started = world.activeSceneIndex() == playScene;
   r.coinsAtPlay = world.prefs().readInt(SavedProgress::TotalCash);
   double start = world.time().realTime;
   Ref<Component> manager;
@@ -85,6 +90,9 @@ int AutoplayRunner::run(GameSession& session, const std::string& plan, int runs)
     std::fprintf(stderr, "autoplay: the menu scene is not built yet\n");
     return 1;
   }
+  if (mode == "mission" && mission > session.world().prefs().readInt(SavedProgress::LevelUnlocked))
+    std::fprintf(stderr, "autoplay: mission %d is locked in this store (LevelUnlocked is %d)\n",
+                 mission, session.world().prefs().readInt(SavedProgress::LevelUnlocked));
   for (int i = 0; i < runs; ++i) {
     AutoplayResult r = runOnce(session, mode, mission);
     std::printf("%s\n", r.summary().c_str());

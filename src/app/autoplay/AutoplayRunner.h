@@ -13,6 +13,7 @@ class World;
 struct AutoplayResult {
   std::string mode;  // "mission" or "survival"
   int mission = 0;
+  bool started = false;  // the play scene was reached (a locked mission cannot be chosen)
   bool won = false;
   double gameTime = 0;  // seconds of play in the mode's scene
   int kills = 0;
