@@ -89,7 +89,7 @@ void AutoplayBot::releaseAll() {
 void AutoplayBot::fight() {
   World& w = world();
   EngineInput& in = inputOf(w);
-  Component* manager = ModeManagerView::find(w);
+  Component* manager = ModeManagerView::find(w, manager_);
   if (manager && ModeManagerView::objectShown(*manager, "RevivePanel")) {
     if (takeRevive) UiFinder::press(w, "Adbutton");
     return;

@@ -30,6 +30,7 @@ class AutoplayBot : public Component {
   void steerTowards(Vec3 from, Vec3 to);
   void aimAt(Vec3 eye, Vec3 point, bool& aligned);
   void releaseAll();
+  Ref<Component> manager_;
   bool firing_ = false;
   bool menuStarted_ = false;
   int lastScene_ = -2;

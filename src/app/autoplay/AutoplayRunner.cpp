@@ -15,7 +15,11 @@ std::string AutoplayResult::summary() const {
   std::ostringstream s;
   s << "mode=" << mode;
   if (mode == "mission") s << " mission=" << mission;
-  s << " result=" << (won ? "won" : "lost") << " gameTime=" << int(gameTime + 0.5) << "s"
+  s << " result="
+    << (won       ? "won"
+        : started ? "lost"
+                  : "not-started")
+    << " gameTime=" << int(gameTime + 0.5) << "s"
     << " kills=" << kills << " coins=" << coinsBefore << "->" << coinsAfter
     << " LevelUnlocked=" << levelUnlocked;
   return s.str();
@@ -31,7 +35,8 @@ bool AutoplayRunner::parsePlan(const std::string& plan, std::string& mode, int& 
 }
 
 AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& mode, int mission,
-                                       double maxGameSeconds) {
+                                       double maxGameSeconds,
+                                       const std::function<void(World&)>& everyFrame) {
   World& world = session.world();
   AutoplayResult r;
   r.mode = mode;
@@ -50,10 +55,14 @@ AutoplayResult AutoplayRunner::runOnce(GameSession& session, const std::string& 
   for (int i = 0;
        world.activeSceneIndex() != playScene && (i < int(60 / dt) || world.sceneLoadPending()); ++i)
     world.step(dt);
+  r.started = world.activeSceneIndex() == playScene;
+  r.coinsAtPlay = world.prefs().readInt(SavedProgress::TotalCash);
   double start = world.time().realTime;
+  Ref<Component> manager;
   while (world.activeSceneIndex() == playScene && world.time().realTime - start < maxGameSeconds) {
     world.step(dt);
-    Component* m = ModeManagerView::find(world);
+    if (everyFrame) everyFrame(world);
+    Component* m = ModeManagerView::find(world, manager);
     if (!m) continue;
     if (mode == "mission" && ModeManagerView::panelShown(*m, 2)) {
       r.won = true;
@@ -84,6 +93,9 @@ int AutoplayRunner::run(GameSession& session, const std::string& plan, int runs)
     std::fprintf(stderr, "autoplay: the menu scene is not built yet\n");
     return 1;
   }
+  if (mode == "mission" && mission > session.world().prefs().readInt(SavedProgress::LevelUnlocked))
+    std::fprintf(stderr, "autoplay: mission %d is locked in this store (LevelUnlocked is %d)\n",
+                 mission, session.world().prefs().readInt(SavedProgress::LevelUnlocked));
   for (int i = 0; i < runs; ++i) {
     AutoplayResult r = runOnce(session, mode, mission);
     std::printf("%s\n", r.summary().c_str());

@@ -22,6 +22,11 @@ Component* ModeManagerView::find(World& world) {
   return nullptr;
 }
 
+Component* ModeManagerView::find(World& world, Ref<Component>& remembered) {
+  if (!remembered) remembered = Ref<Component>(find(world));
+  return remembered.get();
+}
+
 bool ModeManagerView::panelShown(Component& manager, int index) {
   Value v = fieldValue(manager, "LevelPanels");
   if (!v.is<ValueArray>() || index < 0 || std::size_t(index) >= v.asArray().size()) return false;
