@@ -45,7 +45,6 @@ COVER_LAYER = 10
 MANAGER = "LevelManager"
 PLAYER = "PlayerRig"
 PLAYER_BODY = "PlayerRig/Player"
-WOUND_AT_START = 35  # hit points a first aid kit mission starts without
 WEAPONS = "PlayerRig/ViewPivot/MainCamera/Weapons"
 
 
@@ -716,13 +715,7 @@ def make_mission(index, mission):
         children.append(objective_hud())
     record = {"No_of_Enemies": len(enemies), "Objective_Completed": objective is None,
               "Level_Object": root, "Player_Postion": root + "/Start"}
-    components = None
-    if objective and objective[0] == "pickup":
-        # A first aid kit does nothing for a player at full health, so a kit mission starts with
-        # the player wounded: the kit can always be used.
-        components = [comp("ActivationSignal", onActivated=[
-            listener(PLAYER_BODY, "PlayerVitals", "ApplyDamage", WOUND_AT_START)])]
-    return obj(name, active=False, components=components, children=children), record, key
+    return obj(name, active=False, children=children), record, key
 
 
 # ----------------------------------------------------------------------------- the scene
