@@ -20,7 +20,7 @@ class PickupAndExplosiveTest : public testing::KitFixture {
   }
 };
 
-TEST_F(PickupAndExplosiveTest, APickupHealsOnlyAHurtPlayer) {
+TEST_F(PickupAndExplosiveTest, APickupHealsOnlyAHurtPlayerButARemovableOneIsAlwaysTaken) {
   struct Case {
     const char* what;
     float hitPoints;
@@ -31,7 +31,7 @@ TEST_F(PickupAndExplosiveTest, APickupHealsOnlyAHurtPlayer) {
     int objectives;
   };
   const Case cases[] = {
-      {"full, removable", 100, true, 100, "full.wav", false, 0},
+      {"full, removable: taken, so its objective can be done", 100, true, 100, "heal.wav", true, 1},
       {"full, fixed", 100, false, 100, "full.wav", false, 0},
       {"hurt, removable", 50, true, 75, "heal.wav", true, 1},
       {"hurt, fixed", 50, false, 75, "heal.wav", false, 0},

@@ -11,7 +11,9 @@ namespace outpost {
 bool HealthPickup::PickUp(PlayerVitals& vitals) {
   World& w = world();
   if (!isActiveAndEnabled() || vitals.isDead()) return false;
-  if (vitals.hitPoints() >= vitals.maxHitPoints) {
+  // A removable pickup is a mission's objective: refusing it to an unhurt player (one just
+  // revived to full health, say) would leave the mission impossible to finish.
+  if (vitals.hitPoints() >= vitals.maxHitPoints && !removeOnUse) {
     KitSounds::play(w, fullSound, node().position());
     return false;
   }

@@ -13,12 +13,13 @@ class PlayerVitals;
 
 class HealthPickup : public Component {
  public:
-  float healAmount = 25;  ///< Hit points restored. [> 0]
-  bool removeOnUse = true;
-  std::string pickupSound;  ///< Clip asset path, played when it heals.
-  std::string fullSound;    ///< Clip asset path, played when the player is already at full health.
+  float healAmount = 25;    ///< Hit points restored. [> 0]
+  bool removeOnUse = true;  ///< Taken when used, even at full health: it completes an objective.
+  std::string pickupSound;  ///< Clip asset path, played when it is taken.
+  std::string
+      fullSound;  ///< Clip asset path, played when a fixed one meets a player at full health.
 
-  // True when it healed.
+  // True when it was taken.
   bool PickUp(PlayerVitals& vitals);
   // The use control's call: the world's player picks it up.
   void UseObject();

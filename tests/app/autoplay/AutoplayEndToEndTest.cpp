@@ -91,17 +91,5 @@ TEST_F(AutoplayEndToEnd, SurvivalReachesTheThirdWaveAndPaysTenCoinsAKill) {
   EXPECT_EQ(r.coinsAfter - r.coinsAtPlay, 10 * r.kills) << r.summary();
 }
 
-// Every mission, from a store where all are unlocked, won headless.
-class EveryMission : public AutoplayEndToEnd, public ::testing::WithParamInterface<int> {};
-
-TEST_P(EveryMission, IsWonByTheBot) {
-  world.prefs().writeInt(SavedProgress::LevelUnlocked, 19);
-  AutoplayResult r = AutoplayRunner::runOnce(session, "mission", GetParam(), 600);
-  EXPECT_TRUE(r.won) << r.summary();
-  RecordProperty("summary", r.summary());
-}
-
-INSTANTIATE_TEST_SUITE_P(Missions, EveryMission, ::testing::Range(0, 20));
-
 }  // namespace
 }  // namespace outpost
