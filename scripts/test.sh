@@ -13,6 +13,10 @@ if [ "${OUTPOST_SANITIZE:-0}" = 1 ]; then
   extra+=(-DOUTPOST_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  # The software GL driver's worker threads are still winding down when the leak check stops
+  # the process at exit, and under a loaded machine the check's tracer has crashed on them. One
+  # rendering thread is enough for the small test images.
+  export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 fi
 if [ "${CI:-}" = true ]; then extra+=(-DOUTPOST_WERROR=ON); fi
 
