@@ -312,9 +312,16 @@ void AI::CanSeeTarget() {
     return;
   }
 
+  // The walk below ends at the first hit off the soldier's own body, so nothing beyond it is
+  // fetched.
   PhysicsSystem* physics = PhysicsSystem::of(world());
-  hits = physics ? physics->raycastAll(eye, targetDirection, targetDistance, searchMask)
-                 : std::vector<ColliderHit>{};
+  auto offOwnBody = [this](const ColliderHit& h) {
+    const Collider* c = h.collider.get();
+    return c && !within(c->object(), object());
+  };
+  hits = physics
+             ? physics->raycastUntil(eye, targetDirection, targetDistance, searchMask, offOwnBody)
+             : std::vector<ColliderHit>{};
   sightBlocked = false;
 
   if (!huntPlayer && timeout < t && t > attackedTime + kMemory && isPlayerNode(tgt) &&

@@ -83,7 +83,7 @@ class AI : public SoldierContract {
   Vec3 targetPos;
   float targetDistance = 0;
   Vec3 targetDirection;
-  std::vector<ColliderHit> hits;
+  std::vector<ColliderHit> hits;  ///< The last line of sight's, nearest first, to the deciding one.
   ColliderHit attackHit;
   bool sightBlocked = false;
   std::uint32_t searchMask = 0;
