@@ -94,8 +94,11 @@ void PhysicsSystem::physicsStep(World&, float step) {
   const std::vector<TriggerEvent>& events = physics_.step(step);
   for (const auto& r : order_) {
     Collider* c = r.get();
-    if (!c || !c->inWorld() || c->bodyType() != BodyType::Dynamic) continue;
-    if (physics_.contains(c->handle())) c->pullPose(physics_);
+    if (!c || !c->inWorld() || !physics_.contains(c->handle())) continue;
+    // The world's own record first: asking the component looks through its object's
+    // components, which for a scene of soldiers is most of the cost of this loop.
+    if (physics_.bodyType(c->handle()) != BodyType::Dynamic) continue;
+    if (c->bodyType() == BodyType::Dynamic) c->pullPose(physics_);
   }
   deliverTriggers(events);
 }
