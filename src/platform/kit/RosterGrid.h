@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -26,12 +25,14 @@ class RosterGrid {
   const std::vector<int>& near(Vec3 position, float range);
 
  private:
+  struct Entry {
+    std::uint64_t square;
+    int index;
+  };
   static std::uint64_t key(std::int64_t ix, std::int64_t iz);
   static std::int64_t square(float metres);
 
-  std::unordered_map<std::uint64_t, std::vector<int>> squares_;
-  std::size_t occupied_ = 0;  // squares with someone filed in them
-  std::vector<int> filed_;    // every filed position, for a search wider than the filed area
+  std::vector<Entry> filed_;  // by square, then list position
   std::vector<int> found_;
 };
 
