@@ -84,7 +84,7 @@ class AI : public SoldierContract, public DebugMarkers {
   Vec3 targetPos;
   float targetDistance = 0;
   Vec3 targetDirection;
-  std::vector<ColliderHit> hits;  ///< The last line of sight's, nearest first, to the deciding one.
+  std::vector<ColliderHit> hits;  ///< Met by the last line of sight, nearest first, to the decider.
   ColliderHit attackHit;
   bool sightBlocked = false;
   std::uint32_t searchMask = 0;
