@@ -69,11 +69,12 @@ void soldier(World& world, Vec3 feet, WaypointRoute* route, bool chaser) {
   o.setActive(true);
 }
 
-void BM_SoldiersFor60sOn200mMap(benchmark::State& state) {
+void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
   LogSinks::get().setEcho(false);
   const int count = int(state.range(0));
   double total = 0;
   int frames = 0;
+  int stacked = 0;
   for (auto _ : state) {
     World world;
     PhysicsSystem::install(world);
@@ -107,9 +108,23 @@ void BM_SoldiersFor60sOn200mMap(benchmark::State& state) {
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       ++frames;
     }
+    // Soldiers standing on another's spot at the end: the crowd should keep this at nought.
+    stacked = 0;
+    const std::vector<AI*> all = world.findAll<AI>();
+    for (const AI* a : all)
+      for (const AI* b : all)
+        if (a != b && distance(a->node().position(), b->node().position()) < 0.1f) {
+          ++stacked;
+          break;
+        }
   }
   state.counters["ms_per_frame"] = total / frames;
+  state.counters["stacked"] = stacked;
 }
-BENCHMARK(BM_SoldiersFor60sOn200mMap)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AiSoldiersFor60sOn200mMap)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/engine/physics/CharacterBody.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsSystem.h"
+#include "platform/engine/render/DebugDraw.h"
 #include "platform/kit/AgentRoster.h"
 #include "platform/kit/AgentWeapon.h"
 #include "platform/kit/CameraContract.h"
@@ -56,6 +57,11 @@ bool AI::isPlayerNode(const Node* n) const {
 bool AI::isLeanPoint(const Node* n) const {
   const PlayerWalker* w = playerWalker.get();
   return n && w && n == w->leanObj.get();
+}
+
+bool AI::offOwnBody(const ColliderHit& hit) const {
+  const Collider* c = hit.collider.get();
+  return c && !within(c->object(), object());
 }
 
 float AI::playerAimHeight() const {
@@ -312,8 +318,11 @@ void AI::CanSeeTarget() {
     return;
   }
 
+  // The walk below ends at the first hit off the soldier's own body, so nothing beyond it is
+  // fetched.
   PhysicsSystem* physics = PhysicsSystem::of(world());
-  hits = physics ? physics->raycastAll(eye, targetDirection, targetDistance, searchMask)
+  hits = physics ? physics->raycastUntil(eye, targetDirection, targetDistance, searchMask,
+                                         [this](const ColliderHit& h) { return offOwnBody(h); })
                  : std::vector<ColliderHit>{};
   sightBlocked = false;
 
@@ -781,6 +790,37 @@ void AI::CommandNPC() {
       jokeCount = 0;
     }
   }
+}
+
+// ---------------------------------------------------------------- debug markers
+
+void AI::drawDebugMarkers(DebugDraw& draw) const {
+  if (!drawDebugGizmos) return;
+  constexpr Color kMarker{1, 1, 1}, kFootprint{0.4f, 0.8f, 1}, kTargetLine{1, 0.85f, 0};
+  constexpr Color kClear{0, 1, 0}, kBlocked{1, 0, 0};
+  const Vec3 here = node().position();
+  const Vec3 eye = here + upVec * eyeHeight;
+  draw.sphere(here, 0.2f, kMarker);
+  draw.sphere(eye, 0.2f, kMarker);
+
+  // Clear when nothing but the soldier itself and the target is met on the way.
+  bool clear = true;
+  const Vec3 toTarget = lastVisibleTargetPosition - eye;
+  if (PhysicsSystem* physics = world().system<PhysicsSystem>(); physics && toTarget.length() > 0) {
+    const std::vector<ColliderHit> met =
+        physics->raycastUntil(eye, toTarget, toTarget.length(), searchMask,
+                              [this](const ColliderHit& h) { return offOwnBody(h); });
+    const Node* tgt = target.get();
+    if (!met.empty() && offOwnBody(met.back()))
+      clear = tgt && within(met.back().collider->object(), tgt->object());
+  }
+  draw.line(eye, lastVisibleTargetPosition, clear ? kClear : kBlocked);
+  if (const Node* tgt = target.get()) draw.line(here, tgt->position(), kTargetLine);
+
+  const float reach = agent ? agent->radius() : 0.0f;
+  draw.sphere(here + node().forward() * reach, 0.1f, kFootprint);
+  draw.sphere(here + node().right() * reach, 0.1f, kFootprint);
+  draw.sphere(here - node().right() * reach, 0.1f, kFootprint);
 }
 
 // ---------------------------------------------------------------- registration

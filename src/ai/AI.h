@@ -11,6 +11,7 @@
 #include "platform/engine/core/Node.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/physics/ColliderHit.h"
+#include "platform/engine/render/DebugMarkers.h"
 #include "platform/kit/SoldierContract.h"
 
 namespace outpost {
@@ -27,7 +28,7 @@ class SoundEmitter;
 class WeaponInventory;
 class WeaponUnit;
 
-class AI : public SoldierContract {
+class AI : public SoldierContract, public DebugMarkers {
  public:
   static constexpr const char* kNoNavMeshLine =
       "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or "
@@ -66,7 +67,7 @@ class AI : public SoldierContract {
   float yawAmt = 0;                  ///< Current model yaw offset, degrees.
   float stepInterval = 0;            ///< Seconds between footsteps; -1 standing.
   bool animInit = false, animInitialized = false;
-  bool drawDebugGizmos = false;
+  bool drawDebugGizmos = false;  ///< Shows its markers while the debug overlay is on.
 
   // --- Combat and perception
   float shootRange = 15;         ///< Metres.
@@ -83,7 +84,7 @@ class AI : public SoldierContract {
   Vec3 targetPos;
   float targetDistance = 0;
   Vec3 targetDirection;
-  std::vector<ColliderHit> hits;
+  std::vector<ColliderHit> hits;  ///< Met by the last line of sight, nearest first, to the decider.
   ColliderHit attackHit;
   bool sightBlocked = false;
   std::uint32_t searchMask = 0;
@@ -142,6 +143,10 @@ class AI : public SoldierContract {
   Routine PlayFootSteps();
   void CommandNPC() override;
 
+  // With drawDebugGizmos: its feet and eyes, the line of sight to lastVisibleTargetPosition
+  // (green when clear, red when blocked), a line to its target and its footprint on the mesh.
+  void drawDebugMarkers(DebugDraw& draw) const override;
+
   // Stops any turn and starts a new one under the name "RotateTowards".
   void startTurn(Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
 
@@ -160,6 +165,7 @@ class AI : public SoldierContract {
   bool chaseWanted() const;
   void searchRoster();
   bool isPlayerNode(const Node* n) const;
+  bool offOwnBody(const ColliderHit& hit) const;
   bool isLeanPoint(const Node* n) const;
   float playerAimHeight() const;
   void playVoiceClip(const std::string& clip, float volume);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/render/DebugOverlay.h"
 #include "platform/engine/render/Font.h"
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
@@ -45,6 +46,7 @@ int OffscreenScreenshot::run(World& world, const ScreenshotRequest& request,
   if (!renderer) {
     renderer = &world.addSystem<SceneRenderer>(Font::loadUiFont());
     renderer->addSource(WorldSceneSource{});
+    renderer->addSource(&DebugOverlay::addTo);
   }
   if (extra) renderer->addSource(std::move(extra));
   if (request.touchControls && !world.system<TouchControls>()) {

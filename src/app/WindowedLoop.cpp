@@ -12,6 +12,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/DebugOverlay.h"
 #include "platform/engine/render/Font.h"
 #include "platform/engine/render/SceneRenderer.h"
 #include "platform/engine/render/WindowRequests.h"
@@ -33,6 +34,7 @@ bool WindowedLoop::open(World& world, const WindowedOptions& options) {
   if (!renderer_) {
     renderer_ = &world.addSystem<SceneRenderer>(Font::loadUiFont());
     renderer_->addSource(WorldSceneSource{});
+    renderer_->addSource(&DebugOverlay::addTo);
   }
   try {
     renderer_->attachGraphics(window_->dialect());
@@ -82,11 +84,17 @@ int WindowedLoop::run(World& world) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feed.focusLost();
         handleWindowEvent(world, event.window);
       }
-      // F11 belongs to the window, not the game's bindings.
+      // F11 and F3 belong to the window, not the game's bindings.
       if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
           !event.key.repeat) {
         window_->setFullscreen(!window_->fullscreen());
         resized();
+        continue;
+      }
+      if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F3 &&
+          !event.key.repeat) {
+        DebugOverlay& overlay = DebugOverlay::of(world);
+        overlay.enabled = !overlay.enabled;
         continue;
       }
       feed.handle(event);

@@ -1,5 +1,6 @@
 // The game in a real window: events into the input, the real-delta frame loop at the world's
 // target frame rate, drawing with the SceneRenderer and presenting, until the window closes.
+// F11 switches full screen and F3 the debug overlay.
 #pragma once
 #include "platform/engine/render/RenderWindow.h"
 

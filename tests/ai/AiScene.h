@@ -98,6 +98,30 @@ class AiScene : public EngineFixture {
     return done();
   }
 
+  // A guard's whole job against the player standing in the open beyond its shooting range: it
+  // sees the player, runs at them, turns and stops within range, fires, and the player is hurt.
+  void expectGuardSeesChasesAndShoots(AI& guard, double hurtWithin = 6) {
+    const float hitPointsBefore = rig.vitals->hitPoints();
+    ASSERT_TRUE(runUntil(3, [&] { return guard.targetVisible; }));
+    EXPECT_EQ(guard.target.get(), &rig.player->node());
+
+    // It runs towards the player while the player is beyond shooting range.
+    ASSERT_TRUE(runUntil(3, [&] { return animState(guard) == AI::kRun; }));
+    ASSERT_TRUE(runUntil(8, [&] { return guard.turning; }));
+    EXPECT_LT(distance(guard.node().position(), rig.player->node().position()),
+              guard.shootRange + 0.5f);
+
+    // It stops, faces the player and fires; the player loses hit points.
+    ASSERT_TRUE(runUntil(hurtWithin, [&] { return rig.vitals->hitPoints() < hitPointsBefore; }));
+    EXPECT_GT(guard.attackTime, now());
+    const Vec3 stoodAt = guard.node().position();
+    Vec3 toPlayer = rig.player->node().position() - stoodAt;
+    toPlayer.y = 0;
+    EXPECT_LT(angleBetween(guard.node().forward(), toPlayer), 5.0f);
+    runFor(0.5);
+    EXPECT_LT(distance(guard.node().position(), stoodAt), 0.5f);
+  }
+
   PhysicsSystem& physics;
   NavigationSystem& nav;
   PlayerRig rig;

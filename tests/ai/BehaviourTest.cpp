@@ -20,25 +20,8 @@ class BehaviourTest : public AiScene {
 TEST_F(BehaviourTest, AGuardSeesThePlayerChasesTurnsStopsInRangeAndShoots) {
   bake();
   player({8, 0, 26});
-  const float hitPointsBefore = rig.vitals->hitPoints();
   AI& guard = soldier({0, 0, 0}, 0, [](AI& a) { a.standWatch = true; });
-  ASSERT_TRUE(runUntil(3, [&] { return guard.targetVisible; }));
-  EXPECT_EQ(guard.target.get(), &rig.player->node());
-
-  // It runs towards the player while the player is beyond shooting range.
-  ASSERT_TRUE(runUntil(3, [&] { return animState(guard) == AI::kRun; }));
-  ASSERT_TRUE(runUntil(8, [&] { return guard.turning; }));
-  EXPECT_LT(distance(guard.node().position(), rig.player->node().position()), 15.5f);
-
-  // It stops, faces the player and fires; the player loses hit points.
-  ASSERT_TRUE(runUntil(6, [&] { return rig.vitals->hitPoints() < hitPointsBefore; }));
-  EXPECT_GT(guard.attackTime, now());
-  const Vec3 stoodAt = guard.node().position();
-  Vec3 toPlayer = rig.player->node().position() - stoodAt;
-  toPlayer.y = 0;
-  EXPECT_LT(angleBetween(guard.node().forward(), toPlayer), 5.0f);
-  runFor(0.5);
-  EXPECT_LT(distance(guard.node().position(), stoodAt), 0.5f);
+  expectGuardSeesChasesAndShoots(guard);
 }
 
 TEST_F(BehaviourTest, AChaseOfAHiddenTargetEndsSixSecondsAfterTheLastSighting) {

@@ -6,14 +6,31 @@
 
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/TestScene.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/core/TypeRegistry.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/DebugDraw.h"
+#include "platform/engine/render/DebugMarkers.h"
+#include "platform/engine/render/DebugOverlay.h"
 #include "platform/engine/render/Font.h"
 
-using namespace outpost;
-using namespace outpost::testing;
+namespace outpost {
+
+// Shows one green ball in front of the test scene's box, for the debug overlay.
+class GreenBallMarker : public Component, public DebugMarkers {
+ public:
+  static constexpr Color kColour{0.1f, 0.9f, 0.2f};
+  void drawDebugMarkers(DebugDraw& draw) const override {
+    draw.sphere({0, 1, -2.5f}, 0.8f, kColour);
+  }
+  static void describe(TypeBuilder<GreenBallMarker>&) {}
+};
+OUTPOST_COMPONENT(GreenBallMarker);
 
 namespace {
+
+using namespace outpost::testing;
 
 // The whole --screenshot path with no display: a hidden window, frames of the world drawn into
 // a framebuffer, a PNG on disk that reads back with the scene in it.
@@ -45,6 +62,24 @@ TEST(OffscreenScreenshot, WritesAPngShowingSkyGroundLitBoxAndText) {
   EXPECT_GT(white, 40);
 }
 
+TEST(OffscreenScreenshot, TheDebugOverlayShowsMarkersOnlyWhileOn) {
+  auto keepAlive = openTestWindow();
+  if (!keepAlive) GTEST_SKIP() << "no GL 3.3 context can be created here (see the log)";
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    World world;
+    InputSystem::install(world);
+    world.createObject("Marker").addComponent<GreenBallMarker>();
+    DebugOverlay::of(world).enabled = on;
+    const std::string path = buildFile("debug-overlay.png");
+    ASSERT_EQ(OffscreenScreenshot::run(world, {path, 1, 320, 180}, buildTestScene), 0);
+    const auto picture = Image::load(path);
+    ASSERT_TRUE(picture);
+    // The ball hangs in front of the box, a little below the middle of the picture.
+    EXPECT_EQ(bool(colourIs(picture->at(160, 100), GreenBallMarker::kColour, 30)), on);
+  }
+}
+
 TEST(OffscreenScreenshot, FailsWithACodeWhenTheFileCannotBeWritten) {
   auto keepAlive = openTestWindow();
   if (!keepAlive) GTEST_SKIP() << "no GL 3.3 context can be created here (see the log)";
@@ -54,3 +89,4 @@ TEST(OffscreenScreenshot, FailsWithACodeWhenTheFileCannotBeWritten) {
 }
 
 }  // namespace
+}  // namespace outpost

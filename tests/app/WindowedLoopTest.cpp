@@ -7,6 +7,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/DebugOverlay.h"
 #include "platform/engine/render/SceneRenderer.h"
 #include "platform/engine/render/WindowRequests.h"
 #include "platform/touch/TouchControls.h"
@@ -51,6 +52,18 @@ TEST_F(WindowedLoopTest, StepsTheWorldFeedsKeysAndStopsOnQuit) {
   EXPECT_EQ(world_.time().frame, 1) << "the quit in the first frame's events ends the loop";
   EXPECT_TRUE(inputOf(world_).keyHeld(Key::W));
   EXPECT_TRUE(world_.system<SceneRenderer>()->lastFrame().hasCamera);
+}
+
+TEST_F(WindowedLoopTest, F3SwitchesTheDebugOverlayAndIsNoGameKey) {
+  options_.maxFrames = 1;
+  WindowedLoop loop;
+  ASSERT_TRUE(loop.open(world_, options_));
+  for (bool on : {true, false}) {
+    push(SDL_KEYDOWN, SDL_SCANCODE_F3);
+    loop.run(world_);
+    EXPECT_EQ(DebugOverlay::of(world_).enabled, on);
+    EXPECT_FALSE(inputOf(world_).keyHeld(Key::F3)) << "the game's bindings never see it";
+  }
 }
 
 TEST_F(WindowedLoopTest, SoundIsMutedWhileTheWindowIsInTheBackground) {

@@ -1,4 +1,8 @@
 // The roster's closest-target search, case by case, and its follower mover.
+#include <limits>
+#include <random>
+#include <string>
+
 #include "KitScene.h"
 #include "platform/kit/PlayerWalker.h"
 
@@ -99,6 +103,62 @@ TEST_F(AgentRosterTest, TheClosestTargetSearchPicksAsTheRulesSay) {
     frames(1);
     roster().agents.clear();
   }
+}
+
+TEST_F(AgentRosterTest, AmongManySoldiersAcrossTheMapTheSearchFindsTheClosestEnemy) {
+  // Soldiers of every side spread far and wide, some on exactly the same spot, searched from
+  // many places with ranges from a few metres to the whole map; then half of them move.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> across(-150, 150);
+  std::uniform_int_distribution<int> side(1, 3);
+  std::vector<TestSoldier*> all;
+  for (int i = 0; i < 300; ++i) {
+    const Vec3 at = i % 10 == 9 ? all.back()->node().position() : Vec3{across(rng), 0, across(rng)};
+    all.push_back(&soldier(at, side(rng), "S" + std::to_string(i)));
+  }
+  frames(1);
+
+  // The rule, read straight off the list: nearest hostile within range, the first listed on a tie.
+  auto expected = [&](TestSoldier& caller, float range) -> SoldierContract* {
+    SoldierContract* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (TestSoldier* s : all) {
+      if (s == &caller || !AgentRoster::hostile(caller.factionNum, s->factionNum)) continue;
+      const float d = distance(s->node().position(), caller.node().position());
+      if (d < range && d < bestDistance) {
+        best = s;
+        bestDistance = d;
+      }
+    }
+    return best;
+  };
+  auto searchFromEveryTenth = [&] {
+    for (float range : {5.0f, 30.0f, 180.0f, 2048.0f}) {
+      for (std::size_t i = 0; i < all.size(); i += 10) {
+        TestSoldier& caller = *all[i];
+        caller.TargetAIComponent.reset();
+        caller.target.reset();
+        roster().FindClosestTarget(caller.object(), caller, caller.node().position(), range,
+                                   caller.factionNum);
+        EXPECT_EQ(caller.TargetAIComponent.get(), expected(caller, range))
+            << caller.object().name() << " within " << range << " m";
+      }
+    }
+  };
+  searchFromEveryTenth();
+
+  // Two equally near in different squares: the one listed first still wins, wherever it stands.
+  TestSoldier& lonely = soldier({500, 0, 500}, 1, "Lonely");
+  TestSoldier& first = soldier({510, 0, 500}, 2, "First");
+  soldier({490, 0, 500}, 2, "Second");
+  frames(1);
+  roster().FindClosestTarget(lonely.object(), lonely, lonely.node().position(), 12, 1);
+  EXPECT_EQ(lonely.TargetAIComponent.get(), &first);
+
+  for (std::size_t i = 0; i < all.size(); i += 2)
+    all[i]->node().setPosition({across(rng), 0, across(rng)});
+  frames(1);
+  searchFromEveryTenth();
 }
 
 TEST_F(AgentRosterTest, FollowersAreOrderedToTheSpotAndAnswer) {

@@ -16,6 +16,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/DebugOverlay.h"
 #include "platform/engine/scene/JsonError.h"
 #include "platform/engine/scene/ValueJson.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -150,6 +151,12 @@ void AutomationConsole::addCommands() {
           "no renderer: screenshots need the renderer, which a headless run has not");
     setup_.screenshot(w.at(1));
     return dump(w.at(1));
+  });
+  add("debugdraw", "debugdraw on|off", 1, 1, [this](const Words& w) {
+    expectOneOf(w.at(1), {"on", "off"}, "debugdraw on|off");
+    DebugOverlay& overlay = DebugOverlay::of(world_);
+    overlay.enabled = w.at(1) == "on";
+    return dump(overlay.enabled);
   });
   add("quit", "quit", 0, 0, [this](const Words&) {
     finished_ = true;

@@ -66,17 +66,26 @@ void AgentRoster::FindClosestTarget(const SceneObject& self, SoldierContract& ai
     }
   }
 
+  const std::uint64_t frame = world().time().frame;
+  if (!filed_ || filedFrame_ != frame || filedCount_ != agents.size()) {
+    grid_.rebuild(agents);
+    filed_ = true;
+    filedFrame_ = frame;
+    filedCount_ = agents.size();
+  }
   SoldierContract* best = nullptr;
   float bestDistance = kNone;
-  for (const Ref<SoldierContract>& r : agents) {
-    SoldierContract* other = r.get();
+  int bestOrder = 0;
+  for (int i : grid_.near(position, range)) {
+    SoldierContract* other = agents.at(std::size_t(i)).get();
     if (!present(other) || other == &ai || &other->object() == &self) continue;
     if (!hostile(faction, other->factionNum)) continue;
     const float d = distance(other->node().position(), position);
-    // Strictly nearer: the first one found keeps a tie.
-    if (d < range && d < bestDistance) {
+    // Strictly nearer: the one listed first keeps a tie.
+    if (d < range && (d < bestDistance || (d == bestDistance && i < bestOrder))) {
       best = other;
       bestDistance = d;
+      bestOrder = i;
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
+#include "platform/kit/RosterGrid.h"
 
 namespace outpost {
 
@@ -40,6 +41,15 @@ class AgentRoster : public Component {
   void MoveFollowers(Vec3 position);
 
   static void describe(TypeBuilder<AgentRoster>& t);
+
+ private:
+  // Soldiers stand still while the behaviour routines run (the crowd moves them after), so
+  // where they stood at the first search of a frame serves every search of that frame; a
+  // change to the list files them again.
+  RosterGrid grid_;
+  bool filed_ = false;
+  std::uint64_t filedFrame_ = 0;
+  std::size_t filedCount_ = 0;
 };
 
 }  // namespace outpost

@@ -9,6 +9,7 @@
 #include "app/console/ConsoleProbe.h"
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/DebugOverlay.h"
 #include "platform/engine/scene/SceneFileSource.h"
 #include "platform/host/SimulatedHostSystem.h"
 #include "support/EngineFixture.h"
@@ -271,6 +272,14 @@ TEST_F(AutomationConsoleTest, LogGivesNewLinesOnceWithTheirLevels) {
 
 TEST_F(AutomationConsoleTest, ScreenshotWithoutARendererIsAnError) {
   EXPECT_NE(error("screenshot shot.png").find("no renderer"), std::string::npos);
+}
+
+TEST_F(AutomationConsoleTest, DebugdrawSwitchesTheDebugOverlay) {
+  EXPECT_EQ(value("debugdraw on"), true);
+  EXPECT_TRUE(DebugOverlay::of(world).enabled);
+  EXPECT_EQ(value("debugdraw off"), false);
+  EXPECT_FALSE(DebugOverlay::of(world).enabled);
+  EXPECT_EQ(error("debugdraw maybe"), "usage: debugdraw on|off");
 }
 
 TEST_F(AutomationConsoleTest, BadLinesGiveOneErrorAndTheScriptGoesOn) {

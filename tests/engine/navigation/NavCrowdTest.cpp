@@ -377,3 +377,35 @@ TEST(NavCrowdLargeMap, AgentFollowsARouteLongerThanOneCorridorAcrossTheMap) {
   EXPECT_LT(distance(crowd.position(a), kSerpentineEnd), 0.1f);
   EXPECT_GT(float(steps) * kDt, 700 / 8.0f) << "no shortcut through a wall";
 }
+
+TEST_F(NavCrowdYard, AThrongChasingOneMovingPointDoesNotPileUpOnOneSpot) {
+  // Far more agents than the six neighbours Detour keeps apart, all after one point that circles
+  // the crate, sent there again every 0.3 s as a chasing soldier is.
+  NavCrowd crowd(yard);
+  std::vector<NavAgentId> ids;
+  for (int i = 0; i < 100; ++i) {
+    ids.push_back(crowd.add({-18 + 0.9f * float(i % 10), 0, -18 + 0.9f * float(i / 10)}));
+  }
+  int worst = 0;
+  float worstAt = 0;
+  for (int step = 0; step * kDt < 40; ++step) {
+    const float t = float(step) * kDt;
+    if (step % 12 == 0) {
+      const Vec3 chased{6 * std::cos(0.3f * t), 0, 6 * std::sin(0.3f * t)};
+      for (NavAgentId id : ids) crowd.setDestination(id, chased);
+    }
+    crowd.update(kDt);
+    if (step % 4) continue;  // a pile stays for a while; looking now and then finds it
+    for (std::size_t a = 0; a < ids.size(); ++a) {
+      int within = 0;
+      for (std::size_t b = 0; b < ids.size(); ++b)
+        within += a != b && distance(crowd.position(ids[a]), crowd.position(ids[b])) < 0.1f;
+      if (within > worst) {
+        worst = within;
+        worstAt = t;
+      }
+    }
+  }
+  // Two may brush past each other for an update; left to Detour alone a score of them pile up.
+  EXPECT_LE(worst, 1) << worst << " others on one agent's spot at " << worstAt << " s";
+}

@@ -2,6 +2,8 @@
 // real Bullet through the engine's frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,47 @@ TEST_F(PhysicsComponentTest, RaycastAllListsWhatTheRayMeetsNearestFirst) {
       names.push_back(h.collider->object().name());
     EXPECT_EQ(names, c.expected);
   }
+}
+
+TEST_F(PhysicsComponentTest, RaycastUntilStopsAtTheDecidingHitAndAgreesWithRaycastAll) {
+  // Walls just short of and right on the seam between the first two pieces the ray is cast in
+  // (at 4 m), a block across the next seam (at 20 m), and walls beyond.
+  for (float z : {1.0f, 3.995f, 4.01f, 10.0f, 30.0f, 90.0f})
+    box("wall " + std::to_string(int(z * 1000)), {0, 1, z}, {2, 2, 0.02f});
+  box("block", {0, 1, 20.5f}, {2, 2, 3});
+  const Vec3 from{0, 1, 0}, ahead{0, 0, 1};
+  const std::vector<ColliderHit> all = physics.raycastAll(from, ahead, 100);
+  ASSERT_EQ(all.size(), 7u);
+
+  // Stopping at each hit in turn, and at none, gives what raycastAll gives up to there.
+  for (std::size_t stop = 0; stop <= all.size(); ++stop) {
+    const Collider* deciding = stop < all.size() ? all[stop].collider.get() : nullptr;
+    SCOPED_TRACE(deciding ? deciding->object().name() : "none");
+    const auto until =
+        physics.raycastUntil(from, ahead, 100, kAllLayers,
+                             [&](const ColliderHit& h) { return h.collider.get() == deciding; });
+    ASSERT_EQ(until.size(), std::min(stop + 1, all.size()));
+    for (std::size_t i = 0; i < until.size(); ++i) {
+      EXPECT_EQ(until[i].collider.get(), all[i].collider.get()) << i;
+      EXPECT_NEAR(until[i].distance, all[i].distance, 1e-3f) << i;
+      EXPECT_NEAR(until[i].point.z, all[i].point.z, 1e-3f) << i;
+    }
+  }
+
+  auto never = [](const ColliderHit&) { return false; };
+  EXPECT_EQ(physics.raycastUntil(from, ahead, 12, kAllLayers, never).size(), 4u)
+      << "the length is kept to";
+  EXPECT_EQ(
+      physics.raycastUntil(from, ahead, std::numeric_limits<float>::infinity(), kAllLayers, never)
+          .size(),
+      7u)
+      << "an endless ray ends at the query limit";
+  logLines();
+  EXPECT_TRUE(physics
+                  .raycastUntil(from, {std::numeric_limits<float>::quiet_NaN(), 0, 1}, 100,
+                                kAllLayers, never)
+                  .empty());
+  EXPECT_EQ(logLines().size(), 1u) << "a bad direction is one error line, as for raycastAll";
 }
 
 TEST_F(PhysicsComponentTest, QueriesKeepToTheirLayerMask) {

@@ -232,6 +232,7 @@ void NavCrowd::update(float dt) {
   }
   if (dt == 0) return;
   crowd_->update(dt, nullptr);
+  keepApart();
   for (int slot = 0; slot < maxAgents(); ++slot) {
     if (agents_[static_cast<std::size_t>(slot)].alive) steer(slot, dt);
   }
@@ -291,6 +292,28 @@ void NavCrowd::steer(int slot, float dt) {
     ag.params.updateFlags |= DT_CROWD_SEPARATION;
   } else {
     ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_SEPARATION);
+  }
+}
+
+void NavCrowd::keepApart() {
+  bodies_.clear();
+  for (int slot = 0; slot < maxAgents(); ++slot) {
+    const Agent& a = agents_[static_cast<std::size_t>(slot)];
+    if (!a.alive) continue;
+    const dtCrowdAgent& ag = detourAgent(slot);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    const bool holding = !a.destination || a.arrived;
+    bodies_.push_back({slot, ag.npos[0], ag.npos[2], ag.params.radius, holding});
+  }
+  const std::vector<NavSpacing::Push>& pushes = spacing_.resolve(bodies_);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    const NavSpacing::Push& push = pushes[i];
+    if (push.x == 0 && push.z == 0) continue;
+    dtCrowdAgent& ag = detourAgent(bodies_[i].slot);
+    const float to[3] = {ag.npos[0] + push.x, ag.npos[1], ag.npos[2] + push.z};
+    // Along the mesh, as Detour moves its agents: a push never takes one through a wall.
+    if (ag.corridor.movePosition(to, planner_.get(), crowd_->getFilter(0)))
+      dtVcopy(ag.npos, ag.corridor.getPos());
   }
 }
 

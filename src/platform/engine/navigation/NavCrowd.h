@@ -1,6 +1,7 @@
 // Moves many agents over one NavMesh with DetourCrowd: route planning, steering, avoidance,
-// braking and arrival. Game thread only. Calls with an id that names no agent of this crowd
-// (never added, or removed) throw std::out_of_range.
+// braking and arrival, with no agent left standing inside another however many press together.
+// Game thread only. Calls with an id that names no agent of this crowd (never added, or removed)
+// throw std::out_of_range.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/engine/navigation/NavAgentParams.h"
 #include "platform/engine/navigation/NavCrowdSettings.h"
 #include "platform/engine/navigation/NavMesh.h"
+#include "platform/engine/navigation/NavSpacing.h"
 
 class dtCrowd;
 class dtNavMeshQuery;
@@ -104,6 +106,8 @@ class NavCrowd {
   // separation near the goal; and the arrival check.
   void steer(int slot, float dt);
   void arrive(int slot);
+  // Parts agents that Detour left standing inside one another.
+  void keepApart();
   // Hands Detour the goal, or for a long route a waypoint on the way to it. False, changing
   // nothing, when no route can be planned.
   bool planLeg(int slot, dtPolyRef goalRef, Vec3 goal);
@@ -120,6 +124,8 @@ class NavCrowd {
   std::vector<Agent> agents_;                              // [slot]
   int count_ = 0;
   mutable std::vector<float> route_;  // scratch for routeLength, x,y,z triples
+  NavSpacing spacing_;
+  std::vector<NavSpacing::Body> bodies_;  // scratch for keepApart
 };
 
 }  // namespace outpost

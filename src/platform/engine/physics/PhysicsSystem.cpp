@@ -1,12 +1,22 @@
 #include "platform/engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/physics/Collider.h"
 
 namespace outpost {
+
+namespace {
+// raycastUntil's pieces: metres of the first, and how much longer each next one is.
+constexpr float kFirstPiece = 4;
+constexpr float kPieceGrowth = 4;
+// Metres each piece reaches back over the last one. Bullet misses a surface right at the end of
+// a ray and one within about a centimetre of its start, so a surface on the seam would be lost.
+constexpr float kPieceOverlap = 0.25f;
+}  // namespace
 
 PhysicsSystem& PhysicsSystem::install(World& world) {
   if (PhysicsSystem* existing = world.system<PhysicsSystem>()) return *existing;
@@ -84,8 +94,11 @@ void PhysicsSystem::physicsStep(World&, float step) {
   const std::vector<TriggerEvent>& events = physics_.step(step);
   for (const auto& r : order_) {
     Collider* c = r.get();
-    if (!c || !c->inWorld() || c->bodyType() != BodyType::Dynamic) continue;
-    if (physics_.contains(c->handle())) c->pullPose(physics_);
+    if (!c || !c->inWorld() || !physics_.contains(c->handle())) continue;
+    // The world's own record first: asking the component looks through its object's
+    // components, which for a scene of soldiers is most of the cost of this loop.
+    if (physics_.bodyType(c->handle()) != BodyType::Dynamic) continue;
+    if (c->bodyType() == BodyType::Dynamic) c->pullPose(physics_);
   }
   deliverTriggers(events);
 }
@@ -131,6 +144,41 @@ std::vector<ColliderHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, 
   for (const PhysicsHit& h :
        physics_.raycastAll(origin, direction, maxDistance, layerMask, triggers))
     if (auto hit = toHit(h)) out.push_back(std::move(*hit));
+  return out;
+}
+
+std::vector<ColliderHit> PhysicsSystem::raycastUntil(
+    Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+    const std::function<bool(const ColliderHit&)>& decides, TriggerQuery triggers) const {
+  const float length = direction.length();
+  const bool usable = std::isfinite(origin.x) && std::isfinite(origin.y) &&
+                      std::isfinite(origin.z) && std::isfinite(length) && length > 0 &&
+                      maxDistance > 0;
+  // raycastAll answers unusable numbers, with its own error line where they are not a number.
+  if (!usable) return raycastAll(origin, direction, maxDistance, layerMask, triggers);
+  const Vec3 dir = direction / length;
+  const float reach = std::min(maxDistance, PhysicsWorld::kMaxQueryDistance);
+  std::vector<ColliderHit> out;
+  float from = 0, piece = kFirstPiece;
+  while (from < reach) {
+    // What both pieces find counts once.
+    const float start = std::max(0.0f, from - kPieceOverlap);
+    const float to = std::min(reach, from + piece);
+    for (const PhysicsHit& h :
+         physics_.raycastAll(origin + dir * start, dir, to - start, layerMask, triggers)) {
+      auto hit = toHit(h);
+      if (!hit) continue;
+      const bool seen = std::any_of(out.begin(), out.end(), [&](const ColliderHit& o) {
+        return o.collider.get() == hit->collider.get();
+      });
+      if (seen) continue;
+      hit->distance += start;
+      out.push_back(std::move(*hit));
+      if (decides(out.back())) return out;
+    }
+    from = to;
+    piece *= kPieceGrowth;
+  }
   return out;
 }
 

@@ -3,6 +3,7 @@
 // answers queries with components.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,14 @@ class PhysicsSystem : public WorldSystem {
   std::vector<ColliderHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                       uint32_t layerMask = kAllLayers,
                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // The hits raycastAll finds, nearest first, up to and including the first that `decides`
+  // accepts (all of them when it accepts none). The ray goes out in lengthening pieces and stops
+  // at the piece holding that hit, so a look through a crowd costs what its first metres cost
+  // rather than what the whole crowd behind does.
+  std::vector<ColliderHit> raycastUntil(Vec3 origin, Vec3 direction, float maxDistance,
+                                        uint32_t layerMask,
+                                        const std::function<bool(const ColliderHit&)>& decides,
+                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
   std::optional<ColliderHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                      uint32_t layerMask = kAllLayers,
                                      TriggerQuery triggers = TriggerQuery::Ignore) const;

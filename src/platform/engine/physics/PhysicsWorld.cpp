@@ -23,8 +23,6 @@ namespace outpost {
 
 namespace {
 
-// Casts longer than this are cut: float fractions of longer rays lose centimetres.
-constexpr float kMaxQueryDistance = 10000.0f;
 // Dynamic bodies fall asleep below these speeds (m/s, rad/s), after Bullet's two seconds.
 constexpr float kSleepLinearSpeed = 0.05f;
 constexpr float kSleepAngularSpeed = 0.1f;

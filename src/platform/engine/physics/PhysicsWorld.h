@@ -27,6 +27,8 @@ enum class TriggerQuery : uint8_t { Ignore, Include };
 class PhysicsWorld {
  public:
   static constexpr float kFixedStep = 1.0f / 50.0f;  ///< Seconds per step the loop should use.
+  // Casts longer than this are cut, metres: float fractions of longer rays lose centimetres.
+  static constexpr float kMaxQueryDistance = 10000.0f;
 
   PhysicsWorld();
   ~PhysicsWorld();
