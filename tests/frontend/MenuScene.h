@@ -81,11 +81,6 @@ class MenuScene : public EngineFixture {
   }
 
   MainMenuManager& menu() { return *world.find("Menu")->getComponent<MainMenuManager>(); }
-  SceneObject& at(const std::string& path) {
-    SceneObject* o = world.find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
   bool shown(const std::string& path) { return at(path).activeSelf(); }
   // Presses a button as a player would; false when it cannot be used.
   bool press(const std::string& path) { return at(path).getComponent<Button>()->press(); }

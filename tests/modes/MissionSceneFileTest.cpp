@@ -63,11 +63,6 @@ class MissionSceneFile : public testing::EngineFixture {
     vitals = world.findFirst<PlayerVitals>();
     ASSERT_NE(vitals, nullptr);
   }
-  SceneObject& at(const std::string& path) {
-    SceneObject* o = world.find(path);
-    if (!o) throw std::runtime_error("no " + path);
-    return *o;
-  }
   void click(const std::string& path) {
     UiOutcome outcome = EventSystem::of(world).click(at(path));
     ASSERT_TRUE(outcome.done) << path << ": " << outcome.reason;

@@ -55,11 +55,6 @@ class SurvivalSceneFile : public testing::EngineFixture {
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(vitals, nullptr);
   }
-  SceneObject& at(const std::string& path) {
-    SceneObject* o = world.find(path);
-    if (!o) throw std::runtime_error("no " + path);
-    return *o;
-  }
   void click(const std::string& path) {
     UiOutcome outcome = EventSystem::of(world).click(at(path));
     ASSERT_TRUE(outcome) << path << ": " << outcome.reason;

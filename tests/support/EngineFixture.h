@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 
 namespace outpost::testing {
@@ -25,6 +27,13 @@ class EngineFixture : public ::testing::Test {
   void frames(int n) { world.stepFrames(n, kDt); }
   // Runs frames until `seconds` of real time have passed.
   void runFor(double seconds) { frames(int(seconds / kDt + 0.5)); }
+
+  // The object at `path`, or a test failure that names the path.
+  SceneObject& at(const std::string& path) {
+    SceneObject* o = world.find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
 
   std::vector<LogLine> logLines() { return LogSinks::get().takeCaptured(); }
   int countLog(LogLevel level, const std::string& contains = "") {

@@ -134,11 +134,6 @@ class Templates : public EngineFixture {
     SceneFileSource::install(world);
     world.loadSceneNow(0);
   }
-  SceneObject& at(const std::string& path) {
-    SceneObject* o = world.find(path);
-    if (!o) throw std::runtime_error("no " + path);
-    return *o;
-  }
 };
 
 TEST_F(Templates, EachInstanceOfATemplateFileRefersToItsOwnParts) {
