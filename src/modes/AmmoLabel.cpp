@@ -4,16 +4,13 @@
 
 #include "modes/WeaponSystemControll.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/kit/WeaponInventory.h"
 #include "platform/kit/WeaponUnit.h"
 
 namespace outpost {
 
 void AmmoLabel::onFrame() {
   // Before the loadout has started, or with no weapon in hand, the label keeps what it shows.
-  WeaponSystemControll* loadout = WeaponSystemControll::instance.get();
-  WeaponInventory* inventory = loadout ? loadout->WeaponScript.get() : nullptr;
-  const WeaponUnit* weapon = inventory ? inventory->current() : nullptr;
+  const WeaponUnit* weapon = WeaponSystemControll::weaponInHand();
   if (!weapon) return;
   bulletTxt->text = std::to_string(weapon->bulletsLeft) + "/" + std::to_string(weapon->ammo);
 }

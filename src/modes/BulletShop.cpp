@@ -24,8 +24,8 @@ WeaponUnit& BulletShop::grenades() const {
 }
 
 WeaponUnit& BulletShop::currentWeapon() const {
-  WeaponUnit* unit = WeaponSystemControll::instance->WeaponScript->current();
-  if (!unit) throw MissingReference("the loadout's inventory has no weapon in hand");
+  WeaponUnit* unit = WeaponSystemControll::weaponInHand();
+  if (!unit) throw MissingReference("the loadout has no weapon in hand");
   return *unit;
 }
 

@@ -104,9 +104,7 @@ void LevelManager::TimerTick() {
 }
 
 void LevelManager::writeAmmoLabel() {
-  WeaponUnit* weapon = nullptr;
-  if (WeaponSystemControll::instance && WeaponSystemControll::instance->WeaponScript)
-    weapon = WeaponSystemControll::instance->WeaponScript->current();
+  WeaponUnit* weapon = WeaponSystemControll::weaponInHand();
   if (!weapon) {
     // Without it the rest of the frame (the win check) must still run.
     if (!ammoLabelWarned_) log::warning("LevelManager: no loadout weapon for the ammo label");

@@ -10,6 +10,12 @@ namespace outpost {
 
 Ref<WeaponSystemControll> WeaponSystemControll::instance;
 
+WeaponUnit* WeaponSystemControll::weaponInHand() {
+  WeaponSystemControll* loadout = instance.get();
+  WeaponInventory* inventory = loadout ? loadout->WeaponScript.get() : nullptr;
+  return inventory ? inventory->current() : nullptr;
+}
+
 void WeaponSystemControll::onWake() {
   instance = this;
 }

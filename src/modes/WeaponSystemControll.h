@@ -10,12 +10,17 @@
 namespace outpost {
 
 class WeaponInventory;
+class WeaponUnit;
 
 class WeaponSystemControll : public Component {
  public:
   static Ref<WeaponSystemControll> instance;
   Ref<WeaponInventory> WeaponScript;
   std::vector<int> GunsIndexs;  ///< Per menu gun number, its position in the weapon list.
+
+  // The weapon in hand of the registered loadout's inventory; null when there is no loadout,
+  // no inventory or nothing in hand yet.
+  static WeaponUnit* weaponInHand();
 
   void ActivayeSpecificGun(int Index);
   void AllGunsOn();
