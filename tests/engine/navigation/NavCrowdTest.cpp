@@ -110,7 +110,7 @@ TEST_F(NavCrowdYard, AgentBrakesToAStandAtItsStoppingDistance) {
 TEST_F(NavCrowdYard, StoppedAgentKeepsItsRouteAndResumesIt) {
   NavCrowd crowd(yard);
   const NavAgentId a = crowd.add({-15, 0, -15});
-  const NavAgentId b = crowd.add({-14, 0, -15});  // a neighbour, so avoidance runs with speed 0
+  const NavAgentId b = crowd.add({-14, 0, -15});  // a neighbour held beside it
   ASSERT_TRUE(crowd.setDestination(a, {-15, 0, 5}));
   ASSERT_TRUE(crowd.setDestination(b, {-14, 0, 5}));
   run(crowd, 1, [] { return false; });
@@ -132,6 +132,33 @@ TEST_F(NavCrowdYard, StoppedAgentKeepsItsRouteAndResumesIt) {
   crowd.setStopped(a, false);
   EXPECT_GT(run(crowd, 10, [&] { return crowd.hasArrived(a); }), 0);
   EXPECT_TRUE(crowd.isStopped(b)) << "the neighbour is still held";
+}
+
+TEST_F(NavCrowdYard, WalkerStepsRoundAnAgentStandingOnItsLine) {
+  // Standing agents leave the steering to those that walk; one held still and one with nowhere
+  // to go must both be walked round, not through.
+  for (const bool held : {false, true}) {
+    NavCrowd crowd(yard);
+    const Vec3 post{-15, 0, -5};
+    const NavAgentId stander = crowd.add(post);
+    if (held) {
+      ASSERT_TRUE(crowd.setDestination(stander, {-15, 0, 5}));
+      crowd.setStopped(stander, true);
+    }
+    const NavAgentId walker = crowd.add({-15, 0, -15});
+    const Vec3 goal{-15, 0, 5};
+    ASSERT_TRUE(crowd.setDestination(walker, goal));
+    float closest = std::numeric_limits<float>::infinity();
+    const float took = run(
+        crowd, 15, [&] { return crowd.hasArrived(walker); },
+        [&] {
+          closest = std::min(closest, distance(crowd.position(walker), crowd.position(stander)));
+        });
+    EXPECT_GT(took, 0) << "held " << held << ": the walker never got past";
+    const float bodies = crowd.params(walker).radius + crowd.params(stander).radius;
+    EXPECT_GT(closest, 0.8f * bodies) << "held " << held << ": walked through the one standing";
+    EXPECT_LT(distance(crowd.position(stander), post), 0.5f) << "held " << held;
+  }
 }
 
 TEST_F(NavCrowdYard, AgentFarFromTheMeshIsOffItUntilWarpedOn) {

@@ -44,6 +44,14 @@ struct AvoidancePreset {
 // Sampling patterns from cheap to thorough; quality q uses Detour's avoidance slot q - 1.
 constexpr AvoidancePreset kAvoidance[3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
 
+void setFlag(dtCrowdAgent& ag, unsigned char flag, bool on) {
+  if (on) {
+    ag.params.updateFlags |= flag;
+  } else {
+    ag.params.updateFlags &= static_cast<unsigned char>(~flag);
+  }
+}
+
 bool finitePoint(Vec3 p) {
   auto ok = [](float c) { return std::isfinite(c) && std::fabs(c) <= kNavWorldLimit; };
   return ok(p.x) && ok(p.y) && ok(p.z);
@@ -214,6 +222,7 @@ NavAgentId NavCrowd::add(Vec3 position, const NavAgentParams& params) {
   a.generation = generation;
   a.params = params;
   ++count_;
+  chooseAvoidance(slot);
   return {slot, a.generation};
 }
 
@@ -288,11 +297,18 @@ void NavCrowd::steer(int slot, float dt) {
     if (left <= stop + approach) separate = false;
   }
   ag.params.maxSpeed = speed;
-  if (separate) {
-    ag.params.updateFlags |= DT_CROWD_SEPARATION;
-  } else {
-    ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_SEPARATION);
-  }
+  setFlag(ag, DT_CROWD_SEPARATION, separate);
+  chooseAvoidance(slot);
+}
+
+void NavCrowd::chooseAvoidance(int slot) {
+  const Agent& a = agents_[static_cast<std::size_t>(slot)];
+  dtCrowdAgent& ag = detourAgent(slot);
+  // An agent held still or with nowhere to go would sample its whole velocity space each update
+  // only to choose nought again (its desired speed is nought, so every sample is); the others
+  // still steer around it.
+  const bool moving = ag.params.maxSpeed > 0 && ag.targetState != DT_CROWDAGENT_TARGET_NONE;
+  setFlag(ag, DT_CROWD_OBSTACLE_AVOIDANCE, a.params.avoidanceQuality > 0 && moving);
 }
 
 void NavCrowd::keepApart() {
@@ -327,6 +343,7 @@ void NavCrowd::arrive(int slot) {
   dtVset(ag.nvel, 0, 0, 0);
   dtVset(ag.dvel, 0, 0, 0);
   ag.desiredSpeed = 0;
+  chooseAvoidance(slot);
 }
 
 float NavCrowd::distanceToGoal(const dtCrowdAgent& ag, float enough) const {
@@ -394,6 +411,7 @@ bool NavCrowd::planLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
   const auto targetPos = toDetour(target);
   if (!crowd_->requestMoveTarget(slot, targetRef, targetPos.data())) return false;
   a.onLeg = leg;
+  chooseAvoidance(slot);
   return true;
 }
 
@@ -434,6 +452,8 @@ void NavCrowd::resetPath(NavAgentId id) {
   a.destinationRef = 0;
   a.arrived = false;
   a.onLeg = false;
+  detourAgent(id.slot).desiredSpeed = 0;
+  chooseAvoidance(id.slot);
 }
 
 std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
@@ -444,6 +464,7 @@ void NavCrowd::setStopped(NavAgentId id, bool stopped) {
   Agent& a = checked(id);
   a.stopped = stopped;
   detourAgent(id.slot).params.maxSpeed = stopped ? 0.0f : a.params.maxSpeed;
+  chooseAvoidance(id.slot);
 }
 
 bool NavCrowd::isStopped(NavAgentId id) const {
@@ -508,6 +529,7 @@ bool NavCrowd::warp(NavAgentId id, Vec3 point) {
   a.destinationRef = 0;
   a.arrived = false;
   a.onLeg = false;
+  chooseAvoidance(id.slot);
   return true;
 }
 
@@ -534,6 +556,7 @@ bool NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
   a.params = params;
   const dtCrowdAgentParams dp = toDetour(params, a.stopped ? 0.0f : params.maxSpeed);
   crowd_->updateAgentParameters(id.slot, &dp);
+  chooseAvoidance(id.slot);
   return true;
 }
 

@@ -106,6 +106,7 @@ class NavCrowd {
   // separation near the goal; and the arrival check.
   void steer(int slot, float dt);
   void arrive(int slot);
+  void chooseAvoidance(int slot);
   // Parts agents that Detour left standing inside one another.
   void keepApart();
   // Hands Detour the goal, or for a long route a waypoint on the way to it. False, changing
