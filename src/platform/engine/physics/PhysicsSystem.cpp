@@ -10,8 +10,10 @@
 namespace outpost {
 
 namespace {
-// raycastUntil's pieces: metres of the first, and how much longer each next one is.
-constexpr float kFirstPiece = 4;
+// raycastUntil's pieces: metres of the first, and how much longer each next one is. A soldier in a
+// throng looks past a comrade a metre ahead; a short first piece spares the narrow tests of every
+// body beyond him, and in the open a sight line still takes as many pieces as with a longer one.
+constexpr float kFirstPiece = 1;
 constexpr float kPieceGrowth = 4;
 // Metres each piece reaches back over the last one. Bullet misses a surface right at the end of
 // a ray and one within about a centimetre of its start, so a surface on the seam would be lost.
