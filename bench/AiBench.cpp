@@ -1,11 +1,15 @@
 // Cost of the soldiers per frame: their routines, perception rays, roster searches and the
 // crowd, for guards and patrols on a 200 m map with buildings, half of them chasing a player
-// who runs in circles, over 60 s of game time.
+// who runs in circles, over 60 s of game time. Besides the cost it counts how many soldiers
+// walk and how many crowd round the player, since a bigger garrison means a bigger throng there.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "ai/AI.h"
 #include "ai/SoldierPose.h"
@@ -69,12 +73,25 @@ void soldier(World& world, Vec3 feet, WaypointRoute* route, bool chaser) {
   o.setActive(true);
 }
 
+// Pairs of soldiers (each pair once) nearer than 10 cm to one another.
+std::vector<std::pair<const AI*, const AI*>> onOneSpot(World& world) {
+  std::vector<std::pair<const AI*, const AI*>> pairs;
+  const std::vector<AI*> all = world.findAll<AI>();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j)
+      if (distance(all[i]->node().position(), all[j]->node().position()) < 0.1f)
+        pairs.emplace_back(all[i], all[j]);
+  return pairs;
+}
+
 void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
   LogSinks::get().setEcho(false);
   const int count = int(state.range(0));
   double total = 0;
   int frames = 0;
-  int stacked = 0;
+  double walking = 0, nearPlayer = 0;
+  int samples = 0, stuck = 0;
+  std::vector<std::pair<const AI*, const AI*>> before;
   for (auto _ : state) {
     World world;
     PhysicsSystem::install(world);
@@ -87,16 +104,25 @@ void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
     rig.camera->addComponent<SceneCamera>();
     nav.bake(world);
 
-    SceneObject& routeObj = world.createObject("Route");
-    auto* route = routeObj.addComponent<WaypointRoute>();
-    for (int i = 0; i < 4; ++i) {
-      SceneObject& w = world.createObject("W", &routeObj);
-      w.node().setPosition({-20.0f + 13 * i, 0, 40});
-      route->waypoints.emplace_back(&w.node());
-    }
+    // One patrol route for every 25 patrols, each somewhere else on the map: a bigger garrison
+    // walks more routes rather than packing ever more soldiers onto one.
     std::uniform_real_distribution<float> place(-95, 95);
-    for (int i = 0; i < count; ++i)
-      soldier(world, {place(rng), 0, place(rng)}, i % 4 == 1 ? route : nullptr, i % 2 == 0);
+    std::vector<WaypointRoute*> routes;
+    for (int r = 0; r < std::max(1, count / 100); ++r) {
+      SceneObject& routeObj = world.createObject("Route");
+      auto* route = routeObj.addComponent<WaypointRoute>();
+      const Vec3 start = r == 0 ? Vec3{-20, 0, 40} : Vec3{place(rng), 0, place(rng)};
+      for (int i = 0; i < 4; ++i) {
+        SceneObject& w = world.createObject("W", &routeObj);
+        w.node().setPosition(start + Vec3{13.0f * float(i), 0, 0});
+        route->waypoints.emplace_back(&w.node());
+      }
+      routes.push_back(route);
+    }
+    for (int i = 0; i < count; ++i) {
+      WaypointRoute* route = i % 4 == 1 ? routes.at(std::size_t(i / 4) % routes.size()) : nullptr;
+      soldier(world, {place(rng), 0, place(rng)}, route, i % 2 == 0);
+    }
     world.stepFrames(40, kDt);  // spawn routines and the crowd settle
 
     for (int f = 0; f < int(60 / kDt); ++f) {
@@ -107,19 +133,26 @@ void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
       total +=
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       ++frames;
-    }
-    // Soldiers standing on another's spot at the end: the crowd should keep this at nought.
-    stacked = 0;
-    const std::vector<AI*> all = world.findAll<AI>();
-    for (const AI* a : all)
-      for (const AI* b : all)
-        if (a != b && distance(a->node().position(), b->node().position()) < 0.1f) {
-          ++stacked;
-          break;
+      if (f % 40 == 0) {
+        const Vec3 player = rig.player->node().position();
+        for (const NavAgent* n : world.findAll<NavAgent>()) {
+          walking += n->velocity().length() > 0.2f;
+          nearPlayer += distance(n->node().position(), player) < 15;
         }
+        ++samples;
+      }
+      // Soldiers passing through one another in the throng are on one spot for a moment; the
+      // crowd should leave none there for good, so count those on one spot a second apart.
+      if (f == int(60 / kDt) - 41) before = onOneSpot(world);
+    }
+    const std::vector<std::pair<const AI*, const AI*>> after = onOneSpot(world);
+    stuck = 0;
+    for (const auto& pair : after) stuck += std::count(before.begin(), before.end(), pair) > 0;
   }
   state.counters["ms_per_frame"] = total / frames;
-  state.counters["stacked"] = stacked;
+  state.counters["walking"] = walking / samples;
+  state.counters["near_player"] = nearPlayer / samples;
+  state.counters["stuck_on_one_spot"] = stuck;
 }
 BENCHMARK(BM_AiSoldiersFor60sOn200mMap)
     ->Arg(100)
