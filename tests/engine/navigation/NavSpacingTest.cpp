@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 using namespace outpost;
 
@@ -74,6 +77,52 @@ TEST(NavSpacing, NeighboursAcrossSquaresAndSizesAreFound) {
   EXPECT_GT(length(pushes[1]), 0.1f);
   EXPECT_EQ(length(pushes[2]), 0);
   EXPECT_TRUE(spacing.resolve({}).empty());
+}
+
+TEST(NavSpacing, AThrongIsPartedAsIfEveryPairWereLookedAt) {
+  // A throng of mixed sizes, walkers and standers, across squares and both signs, some on one
+  // spot: each push must be what looking at every other body would give.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> at(-3, 3), size(0.2f, 0.6f);
+  std::vector<NavSpacing::Body> throng;
+  for (int slot = 0; slot < 300; ++slot)
+    throng.push_back({slot, at(rng), at(rng), size(rng), slot % 3 == 0});
+  throng.push_back({300, throng[7].x, throng[7].z, 0.4f, false});
+
+  std::vector<NavSpacing::Push> expected(throng.size());
+  for (std::size_t i = 0; i < throng.size(); ++i) {
+    const NavSpacing::Body& b = throng[i];
+    for (std::size_t j = 0; j < throng.size(); ++j) {
+      const NavSpacing::Body& o = throng[j];
+      const float reach = 0.5f * (b.radius + o.radius);
+      float dx = b.x - o.x, dz = b.z - o.z, d = std::hypot(dx, dz);
+      if (i == j || d >= reach) continue;
+      if (d < 1e-4f) {
+        const float angle =
+            2.39996323f * float(std::min(b.slot, o.slot)) + float(std::max(b.slot, o.slot));
+        dx = (b.slot < o.slot ? 1.0f : -1.0f) * std::cos(angle);
+        dz = (b.slot < o.slot ? 1.0f : -1.0f) * std::sin(angle);
+        d = 1;
+      }
+      const float share = b.holding == o.holding ? 0.5f : (b.holding ? 0.0f : 1.0f);
+      const float overlap = reach - std::hypot(b.x - o.x, b.z - o.z);
+      expected[i].x += dx / d * overlap * share;
+      expected[i].z += dz / d * overlap * share;
+    }
+    const float l = length(expected[i]);
+    if (l > b.radius) expected[i] = {expected[i].x * b.radius / l, expected[i].z * b.radius / l};
+  }
+
+  NavSpacing spacing;
+  const auto& pushes = spacing.resolve(throng);
+  ASSERT_EQ(pushes.size(), throng.size());
+  int moved = 0;
+  for (std::size_t i = 0; i < throng.size(); ++i) {
+    EXPECT_NEAR(pushes[i].x, expected[i].x, 1e-4f) << "body " << i;
+    EXPECT_NEAR(pushes[i].z, expected[i].z, 1e-4f) << "body " << i;
+    moved += length(pushes[i]) > 0;
+  }
+  EXPECT_GT(moved, 100) << "the throng is dense enough to need parting";
 }
 
 }  // namespace

@@ -23,6 +23,34 @@ std::uint64_t NavSpacing::cellKey(std::int64_t ix, std::int64_t iz) const {
   return (static_cast<std::uint64_t>(ix + kBias) << 32) | static_cast<std::uint64_t>(iz + kBias);
 }
 
+void NavSpacing::part(const std::vector<Body>& bodies, int first, int second) {
+  const Body& b = bodies[static_cast<std::size_t>(first)];
+  const Body& o = bodies[static_cast<std::size_t>(second)];
+  float dx = b.x - o.x, dz = b.z - o.z;
+  const float reach = kClosest * (b.radius + o.radius);
+  const float d2 = dx * dx + dz * dz;
+  if (d2 >= reach * reach) return;
+  float d = std::sqrt(d2);
+  const float overlap = reach - d;
+  if (d < kSameSpot) {
+    const int lo = std::min(b.slot, o.slot), hi = std::max(b.slot, o.slot);
+    const float angle = kGoldenAngle * static_cast<float>(lo) + static_cast<float>(hi);
+    const float side = b.slot < o.slot ? 1.0f : -1.0f;
+    dx = side * std::cos(angle);
+    dz = side * std::sin(angle);
+    d = 1;
+  }
+  // Out along the line between them, each by its share of the overlap.
+  const float firstShare = b.holding == o.holding ? 0.5f : (b.holding ? 0.0f : 1.0f);
+  const float secondShare = b.holding == o.holding ? 0.5f : (o.holding ? 0.0f : 1.0f);
+  Push& pb = pushes_[static_cast<std::size_t>(first)];
+  Push& po = pushes_[static_cast<std::size_t>(second)];
+  pb.x += dx / d * overlap * firstShare;
+  pb.z += dz / d * overlap * firstShare;
+  po.x -= dx / d * overlap * secondShare;
+  po.z -= dz / d * overlap * secondShare;
+}
+
 const std::vector<NavSpacing::Push>& NavSpacing::resolve(const std::vector<Body>& bodies) {
   pushes_.assign(bodies.size(), Push{});
   grid_.clear();
@@ -37,40 +65,28 @@ const std::vector<NavSpacing::Push>& NavSpacing::resolve(const std::vector<Body>
   std::sort(grid_.begin(), grid_.end(),
             [](const Entry& a, const Entry& b) { return a.cell < b.cell; });
 
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const Body& b = bodies[i];
-    Push& push = pushes_[i];
+  // Each pair once: from a body's square to the rest of its square and the next along z, and to
+  // the three squares of the next row, so that every two neighbouring squares meet once.
+  for (std::size_t k = 0; k < grid_.size(); ++k) {
+    const int i = grid_[k].body;
+    const Body& b = bodies[static_cast<std::size_t>(i)];
     const std::int64_t ix = cellIndex(b.x), iz = cellIndex(b.z);
-    for (std::int64_t row = ix - 1; row <= ix + 1; ++row) {
-      const std::uint64_t first = cellKey(row, iz - 1), last = cellKey(row, iz + 1);
-      auto it = std::lower_bound(grid_.begin(), grid_.end(), first,
-                                 [](const Entry& e, std::uint64_t key) { return e.cell < key; });
-      for (; it != grid_.end() && it->cell <= last; ++it) {
-        if (it->body == static_cast<int>(i)) continue;
-        const Body& o = bodies[static_cast<std::size_t>(it->body)];
-        float dx = b.x - o.x, dz = b.z - o.z;
-        const float reach = kClosest * (b.radius + o.radius);
-        const float d2 = dx * dx + dz * dz;
-        if (d2 >= reach * reach) continue;
-        float d = std::sqrt(d2);
-        const float overlap = reach - d;
-        if (d < kSameSpot) {
-          const int lo = std::min(b.slot, o.slot), hi = std::max(b.slot, o.slot);
-          const float angle = kGoldenAngle * static_cast<float>(lo) + static_cast<float>(hi);
-          const float side = b.slot < o.slot ? 1.0f : -1.0f;
-          dx = side * std::cos(angle);
-          dz = side * std::sin(angle);
-          d = 1;
-        }
-        const float share = b.holding == o.holding ? 0.5f : (b.holding ? 0.0f : 1.0f);
-        push.x += dx / d * overlap * share;
-        push.z += dz / d * overlap * share;
-      }
+    const std::uint64_t rowEnd = cellKey(ix, iz + 1);
+    for (std::size_t n = k + 1; n < grid_.size() && grid_[n].cell <= rowEnd; ++n) {
+      part(bodies, i, grid_[n].body);
     }
+    auto it = std::lower_bound(grid_.begin(), grid_.end(), cellKey(ix + 1, iz - 1),
+                               [](const Entry& e, std::uint64_t key) { return e.cell < key; });
+    const std::uint64_t nextEnd = cellKey(ix + 1, iz + 1);
+    for (; it != grid_.end() && it->cell <= nextEnd; ++it) part(bodies, i, it->body);
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    Push& push = pushes_[i];
+    const float radius = bodies[i].radius;
     const float length = std::hypot(push.x, push.z);
-    if (length > b.radius) {
-      push.x *= b.radius / length;
-      push.z *= b.radius / length;
+    if (length > radius) {
+      push.x *= radius / length;
+      push.z *= radius / length;
     }
   }
   return pushes_;

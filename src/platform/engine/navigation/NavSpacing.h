@@ -33,6 +33,8 @@ class NavSpacing {
   };
   std::uint64_t cellKey(std::int64_t ix, std::int64_t iz) const;
   std::int64_t cellIndex(float metres) const;
+  // Adds to both bodies' pushes the moves that part them, if they stand deep inside each other.
+  void part(const std::vector<Body>& bodies, int first, int second);
 
   float cell_ = 1;  // metres; twice the widest radius, so overlapping bodies share or touch cells
   std::vector<Entry> grid_;
