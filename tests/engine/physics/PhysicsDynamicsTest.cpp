@@ -189,6 +189,26 @@ TEST_F(PhysicsDynamics, gravity_is_the_worlds_unless_a_body_opts_out) {
   EXPECT_NEAR(world.position(floats).y, 0, 1e-5f);
 }
 
+TEST_F(PhysicsDynamics, a_body_far_beyond_the_pair_search_reach_still_lands_on_its_floor) {
+  // Both the crate and its floor lie past the reach on two axes; a third crate off to the side
+  // shares their clamped bounds on those axes but must not hold the first one up.
+  const float far = PhysicsWorld::kPairSearchReach * 1.5f;
+  addBox(world, {far, -0.5f, far}, {5, 0.5f, 5});
+  ColliderDesc d;
+  d.shape = ColliderShape::box({0.25f, 0.25f, 0.25f});
+  d.type = BodyType::Dynamic;
+  d.body.mass = 2;
+  d.position = {far, 2, far};
+  auto crate = world.addCollider(d);
+  d.position = {far + 3, 2.6f, far};
+  auto beside = world.addCollider(d);
+  run(3);
+  EXPECT_NEAR(world.position(crate).y, 0.25f, 0.02f);
+  EXPECT_NEAR(world.position(beside).y, 0.25f, 0.02f);
+  EXPECT_NEAR(world.position(crate).x, far, 0.05f);
+  EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
 TEST_F(PhysicsDynamics, a_kinematic_collider_moved_into_a_resting_body_pushes_it) {
   addFloor(world);
   ColliderDesc d;

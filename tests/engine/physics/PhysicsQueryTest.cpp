@@ -445,3 +445,25 @@ TEST_F(PhysicsQuery, a_collider_sweeping_its_own_shape_obeys_its_layers_and_igno
 }
 
 }  // namespace
+
+TEST_F(PhysicsQuery, a_full_world_refuses_the_next_collider_with_one_error_line_and_goes_on) {
+  PhysicsWorld small(3);
+  std::vector<ColliderHandle> pebbles;
+  for (int i = 0; i < 3; ++i)
+    pebbles.push_back(addBox(small, {float(i), -5, 0}, {0.1f, 0.1f, 0.1f}));
+  ASSERT_TRUE(pebbles.back());
+  EXPECT_THAT(takeErrors(), IsEmpty());
+
+  EXPECT_FALSE(addBox(small, {5, 0, 0}, {0.5f, 0.5f, 0.5f}, kWall));
+  auto errors = takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("PhysicsWorld::addCollider"));
+  EXPECT_EQ(small.colliderCount(), 3u);
+
+  // A freed place takes the next one, and the world answers as before.
+  small.removeCollider(pebbles.front());
+  auto wall = addBox(small, {5, 0, 0}, {0.5f, 0.5f, 0.5f}, kWall);
+  ASSERT_TRUE(wall);
+  EXPECT_EQ(small.raycast({0, 0, 0}, {1, 0, 0}, 50)->collider, wall);
+  EXPECT_THAT(takeErrors(), IsEmpty());
+}

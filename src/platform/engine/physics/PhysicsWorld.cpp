@@ -61,7 +61,12 @@ struct PhysicsWorld::Impl {
   CollisionFilter filter;
   btGhostPairCallback ghostPairs;
   FilteringDispatcher dispatcher{&config, filter};
-  btDbvtBroadphase broadphase;
+  // Sorted bounds rather than a tree: soldiers in a throng move every frame, and a tree looks
+  // through every neighbour's branch each time one of them moves. Rays still go through a tree.
+  const size_t maxColliders;
+  bt32BitAxisSweep3 broadphase{btVector3(-kPairSearchReach, -kPairSearchReach, -kPairSearchReach),
+                               btVector3(kPairSearchReach, kPairSearchReach, kPairSearchReach),
+                               static_cast<unsigned>(maxColliders)};
   btSequentialImpulseConstraintSolver solver;
   BulletDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<Slot> slots;
@@ -71,7 +76,7 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerEvent> events;
   Vec3 gravity = kDefaultGravity;
 
-  Impl() {
+  explicit Impl(size_t most) : maxColliders(most) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(toBullet(gravity));
@@ -215,8 +220,9 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld()
-    : impl_(std::make_unique<Impl>()), alive_(std::make_shared<const bool>(true)) {}
+PhysicsWorld::PhysicsWorld(size_t maxColliders)
+    : impl_(std::make_unique<Impl>(std::clamp<size_t>(maxColliders, 1, kMaxColliders))),
+      alive_(std::make_shared<const bool>(true)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -225,6 +231,9 @@ ColliderHandle PhysicsWorld::addCollider(const ColliderDesc& desc) {
     log::error("PhysicsWorld::addCollider: " + why);
     return ColliderHandle{};
   };
+  if (impl_->liveCount >= impl_->maxColliders)
+    return refuse(
+        fmt::format("the world already holds its most colliders, {}", impl_->maxColliders));
   if (!LayerMatrix::validLayer(desc.layer))
     return refuse(fmt::format("layer {} is outside 0..31", desc.layer));
   if (!isFinite(desc.position) || !isFinite(desc.rotation) || !isFinite(desc.center))

@@ -29,8 +29,14 @@ class PhysicsWorld {
   static constexpr float kFixedStep = 1.0f / 50.0f;  ///< Seconds per step the loop should use.
   // Casts longer than this are cut, metres: float fractions of longer rays lose centimetres.
   static constexpr float kMaxQueryDistance = 10000.0f;
+  // The pair search keeps a table of bodies sized when the world is made (each place costs
+  // about 150 bytes); past it a collider is refused. This is also the largest table.
+  static constexpr size_t kMaxColliders = 32768;
+  // Pairs are found for bodies within this many metres of the origin on every axis; a body
+  // beyond it still collides and is still hit by queries, only its pairs are found slower.
+  static constexpr float kPairSearchReach = kMaxQueryDistance;
 
-  PhysicsWorld();
+  explicit PhysicsWorld(size_t maxColliders = kMaxColliders);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
