@@ -44,6 +44,13 @@ class JournalComponent : public Component {
 std::vector<std::string>* JournalComponent::journal = nullptr;
 OUTPOST_COMPONENT(JournalComponent);
 
+// Takes none of the per-frame calls.
+class QuietComponent : public Component {
+ public:
+  static void describe(TypeBuilder<QuietComponent>&) {}
+};
+OUTPOST_COMPONENT(QuietComponent);
+
 namespace {
 
 class Lifecycle : public testing::EngineFixture {
@@ -96,6 +103,30 @@ TEST_F(Lifecycle, DisabledComponentGetsNoFramesAndStartsWhenEnabled) {
   frames(1);
   EXPECT_EQ(c->frameCalls, 1);
   EXPECT_EQ(journal.back(), "a:start");
+}
+
+TEST_F(Lifecycle, FramesStillReachEveryComponentThatTakesThemAfterTheWorldTidiesUp) {
+  // Quiet and frame-taking components side by side, then most objects gone at once, which
+  // makes the world close up its list: each survivor must keep getting exactly its frames.
+  std::vector<SceneObject*> objects;
+  std::vector<Ref<JournalComponent>> takers;
+  for (int i = 0; i < 300; ++i) {
+    SceneObject& o = world.createObject("O" + std::to_string(i));
+    if (i % 3 == 0) o.addComponent<QuietComponent>();
+    takers.emplace_back(add(o, "c"));
+    if (i % 3 == 1) o.addComponent<QuietComponent>();
+    objects.push_back(&o);
+  }
+  frames(2);
+  for (int i = 0; i < 300; ++i)
+    if (i % 5 != 0) objects[i]->destroy();
+  frames(3);
+  SceneObject& late = world.createObject("Late");
+  late.addComponent<QuietComponent>();
+  Ref<JournalComponent> newcomer(add(late, "n"));
+  frames(1);
+  for (int i = 0; i < 300; i += 5) EXPECT_EQ(takers[i]->frameCalls, 6) << "object " << i;
+  EXPECT_EQ(newcomer->frameCalls, 1);
 }
 
 TEST_F(Lifecycle, RefIsEmptyAfterDestroyAtEndOfFrame) {

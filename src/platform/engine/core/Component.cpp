@@ -8,6 +8,18 @@
 
 namespace outpost {
 
+void Component::onFrame() {
+  world().dropHook(*this, World::kFrameHook);
+}
+
+void Component::onLateFrame() {
+  world().dropHook(*this, World::kLateFrameHook);
+}
+
+void Component::onPhysicsStep() {
+  world().dropHook(*this, World::kPhysicsStepHook);
+}
+
 Component::~Component() {
   endLifetime();
 }

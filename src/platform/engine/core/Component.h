@@ -40,9 +40,11 @@ class Component : public Lifetime {
   virtual void onWake() {}
   virtual void onEnabled() {}
   virtual void onStart() {}
-  virtual void onFrame() {}
-  virtual void onLateFrame() {}
-  virtual void onPhysicsStep() {}
+  // A component that keeps one of these three as it is is not called for it again: most
+  // components of a soldier's model want none of them, and the world stops visiting them.
+  virtual void onFrame();
+  virtual void onLateFrame();
+  virtual void onPhysicsStep();
   virtual void onTriggerEnter(Collider&) {}
   virtual void onDisabled() {}
   virtual void onDestroyed() {}

@@ -170,6 +170,7 @@ void World::activate(Component& c) {
     c.woken_ = true;
     c.slot_ = components_.size();
     components_.push_back(&c);
+    hooks_.push_back(kEveryHook);
     guarded(&c, "onWake", [&] { c.onWake(); });
     if (!alive || c.destroyed_ || !c.object().activeInHierarchy()) return;
   }
@@ -278,6 +279,7 @@ void World::runPhysics() {
     for (auto& s : systems_) s->physicsStep(*this, time_.fixedStep);
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
+      if (!(hooks_[i] & kPhysicsStepHook)) continue;
       Component* c = components_[i];
       if (c && c->live_ && c->started_) guarded(c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
     }
@@ -301,6 +303,7 @@ void World::runStarts() {
 void World::runFrames() {
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!(hooks_[i] & kFrameHook)) continue;
     Component* c = components_[i];
     if (c && c->live_ && c->started_) guarded(c, "onFrame", [&] { c->onFrame(); });
   }
@@ -309,6 +312,7 @@ void World::runFrames() {
 void World::runLateFrames() {
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!(hooks_[i] & kLateFrameHook)) continue;
     Component* c = components_[i];
     if (c && c->live_ && c->started_) guarded(c, "onLateFrame", [&] { c->onLateFrame(); });
   }
@@ -521,19 +525,26 @@ void World::runDestroys() {
   }
   if (nullSlots_ > 64 && nullSlots_ * 2 > components_.size()) {
     std::size_t w = 0;
-    for (Component* c : components_)
-      if (c) {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (Component* c = components_[i]) {
         c->slot_ = w;
+        hooks_[w] = hooks_[i];
         components_[w++] = c;
       }
     components_.resize(w);
+    hooks_.resize(w);
     nullSlots_ = 0;
   }
+}
+
+void World::dropHook(Component& c, std::uint8_t hook) {
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) hooks_[c.slot_] &= ~hook;
 }
 
 void World::forgetComponent(Component& c) {
   if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
     components_[c.slot_] = nullptr;
+    hooks_[c.slot_] = 0;
     ++nullSlots_;
   }
   c.slot_ = SIZE_MAX;

@@ -207,6 +207,10 @@ class World {
   void unloadScene(Scene& scene);
   std::uint32_t& generationFor(Component& c, int method);
   int& pendingCountFor(Component& c, int method);
+  // The per-frame calls a component still takes; see Component::onFrame.
+  static constexpr std::uint8_t kFrameHook = 1, kLateFrameHook = 2, kPhysicsStepHook = 4,
+                                kEveryHook = 7;
+  void dropHook(Component& c, std::uint8_t hook);
   friend class Component;
 
   static World* current_;
@@ -224,6 +228,8 @@ class World {
   std::optional<PendingLoad> pendingLoad_;
 
   std::vector<Component*> components_;  // woken components, in wake order; null = removed
+  // Per place in components_; a byte each, so the frame passes skip without touching a component.
+  std::vector<std::uint8_t> hooks_;
   std::size_t nullSlots_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
   int wakeBatchDepth_ = 0;
