@@ -38,7 +38,7 @@ void CharacterBody::placeNode() {
   placed_ = node().position();
 }
 
-void CharacterBody::pushPose(PhysicsWorld& physics) {
+void CharacterBody::pushPose(PhysicsWorld& physics, PhysicsWorld::Bounds) {
   if (!mover_) return;
   if ((node().position() - placed_).length() > kMovedBySomeoneElse) teleport(node().position());
   if (object().layer() != layer_) {

@@ -35,7 +35,7 @@ class CharacterBody : public Collider {
   Vec3 footPosition() const;  ///< Lowest point of the capsule, world space, metres.
 
   ColliderShape shape() const override { return ColliderShape::capsule(radius_, height_); }
-  void pushPose(PhysicsWorld& physics) override;
+  void pushPose(PhysicsWorld& physics, PhysicsWorld::Bounds bounds) override;
   static void describe(TypeBuilder<CharacterBody>& t);
 
  protected:

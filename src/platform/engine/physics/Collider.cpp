@@ -59,7 +59,7 @@ void Collider::onEnabled() {
   if (!system) return;
   if (handle_ && system->physics().contains(handle_)) {
     system->physics().setEnabled(handle_, true);
-    pushPose(system->physics());
+    pushPose(system->physics(), PhysicsWorld::Bounds::Now);
     return;
   }
   handle_ = join(*system);
@@ -98,7 +98,7 @@ void Collider::refreshShape() {
   if (s.problem().empty()) system->physics().setShape(handle_, s);
 }
 
-void Collider::pushPose(PhysicsWorld& physics) {
+void Collider::pushPose(PhysicsWorld& physics, PhysicsWorld::Bounds bounds) {
   const Node& n = node();
   const Vec3 p = n.position();
   const Quat r = n.rotation();
@@ -108,7 +108,7 @@ void Collider::pushPose(PhysicsWorld& physics) {
     pushedScale_ = s;
   }
   if (!samePose(p, pushedPosition_) || !sameRotation(r, pushedRotation_)) {
-    physics.setPose(handle_, p, r);
+    physics.setPose(handle_, p, r, bounds);
     pushedPosition_ = p;
     pushedRotation_ = r;
   }

@@ -6,6 +6,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/physics/ColliderDesc.h"
 #include "platform/engine/physics/ColliderHandle.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 
 namespace outpost {
 
@@ -33,7 +34,7 @@ class Collider : public Component {
 
   // Called by the physics system before each step for colliders whose node leads, and after it
   // for colliders the simulation moves.
-  virtual void pushPose(PhysicsWorld& physics);
+  virtual void pushPose(PhysicsWorld& physics, PhysicsWorld::Bounds bounds);
   virtual void pullPose(PhysicsWorld& physics);
 
   void onEnabled() override;

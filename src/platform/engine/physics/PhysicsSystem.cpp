@@ -51,6 +51,7 @@ ColliderHandle PhysicsSystem::add(Collider& collider, const ColliderDesc& desc) 
 void PhysicsSystem::adopt(Collider& collider, ColliderHandle handle) {
   byHandle_[handle] = Ref<Collider>(&collider);
   order_.emplace_back(&collider);
+  if (physics_.bodyType(handle) == BodyType::Dynamic) dynamic_.emplace_back(&collider);
 }
 
 void PhysicsSystem::remove(Collider& collider, ColliderHandle handle) {
@@ -62,6 +63,11 @@ void PhysicsSystem::remove(Collider& collider, ColliderHandle handle) {
     if (r.get() == &collider) {
       r.reset();
       ++removedSinceSweep_;
+      break;
+    }
+  for (auto& r : dynamic_)
+    if (r.get() == &collider) {
+      r.reset();
       break;
     }
 }
@@ -79,27 +85,25 @@ std::vector<Collider*> PhysicsSystem::colliders() const {
   return out;
 }
 
-void PhysicsSystem::syncTransforms() {
+void PhysicsSystem::syncTransforms(PhysicsWorld::Bounds bounds) {
   if (removedSinceSweep_ > 64 && removedSinceSweep_ * 2 > order_.size()) {
     std::erase_if(order_, [](const Ref<Collider>& r) { return !r; });
+    std::erase_if(dynamic_, [](const Ref<Collider>& r) { return !r; });
     removedSinceSweep_ = 0;
   }
   for (const auto& r : order_) {
     Collider* c = r.get();
     if (!c || !c->inWorld() || !physics_.contains(c->handle())) continue;
-    c->pushPose(physics_);
+    c->pushPose(physics_, bounds);
   }
 }
 
 void PhysicsSystem::physicsStep(World&, float step) {
-  syncTransforms();
+  syncTransforms(PhysicsWorld::Bounds::AtNextStep);
   const std::vector<TriggerEvent>& events = physics_.step(step);
-  for (const auto& r : order_) {
+  for (const auto& r : dynamic_) {
     Collider* c = r.get();
     if (!c || !c->inWorld() || !physics_.contains(c->handle())) continue;
-    // The world's own record first: asking the component looks through its object's
-    // components, which for a scene of soldiers is most of the cost of this loop.
-    if (physics_.bodyType(c->handle()) != BodyType::Dynamic) continue;
     if (c->bodyType() == BodyType::Dynamic) c->pullPose(physics_);
   }
   deliverTriggers(events);

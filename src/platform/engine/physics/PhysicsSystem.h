@@ -37,7 +37,7 @@ class PhysicsSystem : public WorldSystem {
 
   // Moves colliders to where their nodes are now. Runs before every step; call it after moving
   // objects when a query must see them at once.
-  void syncTransforms();
+  void syncTransforms() { syncTransforms(PhysicsWorld::Bounds::Now); }
 
   // --- Queries. Triggers are left out unless asked for. ---
   std::vector<ColliderHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
@@ -72,11 +72,14 @@ class PhysicsSystem : public WorldSystem {
 
  private:
   std::optional<ColliderHit> toHit(const PhysicsHit& hit) const;
+  void syncTransforms(PhysicsWorld::Bounds bounds);
   void deliverTriggers(const std::vector<TriggerEvent>& events);
 
   PhysicsWorld physics_;
   std::unordered_map<ColliderHandle, Ref<Collider>> byHandle_;
   std::vector<Ref<Collider>> order_;  // join order; empty entries are swept out now and then
+  // The dynamic ones of order_, in the same order: the step reads back only what it moved.
+  std::vector<Ref<Collider>> dynamic_;
   std::size_t removedSinceSweep_ = 0;
 };
 

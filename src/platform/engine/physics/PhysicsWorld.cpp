@@ -71,6 +71,7 @@ struct PhysicsWorld::Impl {
   BulletDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
+  std::vector<btRigidBody*> dynamicBodies;  // the attached ones
   size_t liveCount = 0;
   TriggerTracker tracker;
   std::vector<TriggerEvent> events;
@@ -116,17 +117,21 @@ struct PhysicsWorld::Impl {
   }
 
   void attach(ColliderRecord& r) {
-    if (btRigidBody* body = r.rigidBody())
+    if (btRigidBody* body = r.rigidBody()) {
       world.addRigidBody(body, filterGroup(r.layer), -1);
-    else
+      if (r.type == BodyType::Dynamic) dynamicBodies.push_back(body);
+    } else {
       world.addCollisionObject(r.object.get(), filterGroup(r.layer), -1);
+    }
   }
 
   void detach(ColliderRecord& r) {
-    if (btRigidBody* body = r.rigidBody())
+    if (btRigidBody* body = r.rigidBody()) {
+      std::erase(dynamicBodies, body);
       world.removeRigidBody(body);
-    else
+    } else {
       world.removeCollisionObject(r.object.get());
+    }
     tracker.forget(r.handle.slot);
   }
 
@@ -338,7 +343,7 @@ size_t PhysicsWorld::colliderCount() const {
   return impl_->liveCount;
 }
 
-void PhysicsWorld::setPose(ColliderHandle collider, Vec3 position, Quat rotation) {
+void PhysicsWorld::setPose(ColliderHandle collider, Vec3 position, Quat rotation, Bounds bounds) {
   ColliderRecord* r = impl_->require(collider, "setPose");
   if (!r) return;
   if (!isFinite(position) || !isFinite(rotation)) {
@@ -356,7 +361,9 @@ void PhysicsWorld::setPose(ColliderHandle collider, Vec3 position, Quat rotation
     r->object->setWorldTransform(pose);
     if (r->type != BodyType::Kinematic) r->object->setInterpolationWorldTransform(pose);
   }
-  if (r->enabled) impl_->world.updateSingleAabb(r->object.get());
+  // Bullet's step refreshes the bounds of every awake object; sleeping and static ones it skips.
+  const bool stepRefreshes = bounds == Bounds::AtNextStep && r->object->isActive();
+  if (r->enabled && !stepRefreshes) impl_->world.updateSingleAabb(r->object.get());
 }
 
 void PhysicsWorld::setScale(ColliderHandle collider, Vec3 scale) {
@@ -621,8 +628,9 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
     return w.events;
   }
   w.world.stepSimulation(dt, 0, dt);
-  // Bodies moved after Bullet's own overlap pass; triggers must see where they ended.
-  w.world.updateAabbs();
+  // Dynamic bodies moved after Bullet's own overlap pass; triggers must see where they ended.
+  // Nothing else moves during a step.
+  for (btRigidBody* body : w.dynamicBodies) w.world.updateSingleAabb(body);
   w.world.computeOverlappingPairs();
   for (const TriggerTracker::Change& c : w.tracker.update(w.triggerOverlaps())) {
     const PhysicsHit trigger = w.eventSide(c.trigger), other = w.eventSide(c.other);

@@ -50,9 +50,14 @@ class PhysicsWorld {
   bool contains(ColliderHandle collider) const;
   size_t colliderCount() const;
 
+  // When a placed collider's bounds are brought up to date. AtNextStep is for placing many
+  // colliders right before a step, with no query in between: the step refreshes the bounds of
+  // everything that can move anyway, so they are not worked out twice.
+  enum class Bounds { Now, AtNextStep };
+
   // Places the object origin. Kinematic colliders move there over the next step (pushing
   // dynamic bodies on the way); others jump there at once.
-  void setPose(ColliderHandle collider, Vec3 position, Quat rotation);
+  void setPose(ColliderHandle collider, Vec3 position, Quat rotation, Bounds bounds = Bounds::Now);
   void setScale(ColliderHandle collider, Vec3 scale);
   void setShape(ColliderHandle collider, const ColliderShape& shape);
   void setLayer(ColliderHandle collider, int layer);
