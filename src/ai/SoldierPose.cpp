@@ -32,7 +32,8 @@ void SoldierPose::onWake() {
 }
 
 void SoldierPose::onLateFrame() {
-  Animator* anim = object().getComponent<Animator>();
+  if (!animator_) animator_ = Ref<Animator>(object().getComponent<Animator>());
+  Animator* anim = animator_.get();
   if (!anim) return;
   const int state = anim->getInt("AnimState");
   const float dt = world().time().dt;
@@ -40,14 +41,24 @@ void SoldierPose::onLateFrame() {
   phase_ += dt * stepRate * (state == 2 ? 2.0f : 1.0f) * 6.2831853f;
   if (phase_ > 6.2831853f) phase_ -= 6.2831853f;
   const float s = std::sin(phase_) * swing;
-  auto pose = [&](const char* limb, float pitch) {
-    if (SceneObject* o = object().find(limb)) o->node().setLocalEulerAngles({pitch, 0, 0});
-  };
-  pose("LegL", s);
-  pose("LegR", -s);
+  pose(limbs_[0], s);
+  pose(limbs_[1], -s);
   // Arms hold the gun up while attacking, swing opposite the legs otherwise.
-  pose("ArmL", state == 3 ? -80.0f : -s * 0.6f);
-  pose("ArmR", state == 3 ? -80.0f : s * 0.6f);
+  pose(limbs_[2], state == 3 ? -80.0f : -s * 0.6f);
+  pose(limbs_[3], state == 3 ? -80.0f : s * 0.6f);
+}
+
+void SoldierPose::pose(Limb& limb, float pitch) {
+  SceneObject* o = limb.object.get();
+  if (!o) {
+    o = object().find(limb.name);
+    if (!o) return;
+    limb.object = Ref<SceneObject>(o);
+    limb.pitch = NAN;
+  }
+  if (pitch == limb.pitch) return;
+  o->node().setLocalEulerAngles({pitch, 0, 0});
+  limb.pitch = pitch;
 }
 
 void SoldierPose::describe(TypeBuilder<SoldierPose>& t) {
