@@ -360,3 +360,46 @@ TEST(AnimationController, StateWithoutLengthCountsAsFinished) {
   c.update(0.025f);
   EXPECT_EQ(c.currentState(), "After");
 }
+
+TEST(AnimationController, ControllersOfEqualGraphsShareThePlanButNotTheirState) {
+  takeWarnings();
+  AnimationController a = AnimationController::shared(soldierGraph());
+  AnimationController b = AnimationController::shared(soldierGraph());
+  EXPECT_EQ(&a.graph(), &b.graph());
+  a.setInt("AnimState", 2);
+  a.setTrigger("Attack");
+  a.update(0.1f);
+  b.update(0.1f);
+  EXPECT_EQ(a.currentState(), "Shoot");
+  EXPECT_EQ(b.currentState(), "Idle");
+  EXPECT_EQ(b.getInt("AnimState"), 0);
+  EXPECT_FALSE(b.isTriggerSet("Attack"));
+
+  // Same name, other content: a plan of its own, run as its own graph says.
+  AnimationGraph faster = soldierGraph();
+  faster.states.at(0).speed = 4;
+  AnimationController c = AnimationController::shared(faster);
+  EXPECT_NE(&c.graph(), &a.graph());
+  c.update(0.5f);
+  EXPECT_FLOAT_EQ(c.normalizedTime(), 0.5f * 4 / 2.0f);
+
+  // A faulty graph is warned about by the first controller only; the others still run it as
+  // checked, and each warns once of its own misuse.
+  AnimationGraph broken;
+  broken.name = "broken";
+  broken.parameters = {{"N", Kind::Int, 0}};
+  broken.states = {{"A"}, {"B"}};
+  broken.transitions = {{"A", "Nowhere", {}, {}}, {"A", "B", {{"N", Check::Equals, 1}}, {}}};
+  AnimationController first = AnimationController::shared(broken);
+  EXPECT_EQ(takeWarnings().size(), 1u);
+  AnimationController second = AnimationController::shared(broken);
+  EXPECT_TRUE(takeWarnings().empty());
+  second.setInt("N", 1);
+  second.update(0.1f);
+  EXPECT_EQ(second.currentState(), "B");
+  EXPECT_EQ(first.currentState(), "A");
+  first.setFloat("N", 1);
+  first.setFloat("N", 1);
+  second.setFloat("N", 1);
+  EXPECT_EQ(takeWarnings().size(), 2u);
+}

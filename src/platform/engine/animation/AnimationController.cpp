@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "platform/engine/core/Log.h"
@@ -56,26 +57,47 @@ int wholeNumber(double v) {
 
 }  // namespace
 
-AnimationController::AnimationController(AnimationGraph graph) : graph_(std::move(graph)) {
-  buildParameters();
-  buildStates();
-  buildRoutes();
+AnimationController::AnimationController(AnimationGraph graph) {
+  auto plan = std::make_shared<Plan>();
+  plan->source = graph;
+  plan->graph = std::move(graph);
+  plan_ = plan;  // read by the lookups below while the plan is worked out
+  buildParameters(*plan);
+  buildStates(*plan);
+  buildRoutes(*plan);
+  plan->warnings = warned_;
   reset();
 }
 
-void AnimationController::buildParameters() {
-  values_.resize(graph_.parameters.size());
-  for (std::size_t i = 0; i < graph_.parameters.size(); ++i) {
-    const auto& p = graph_.parameters[i];
+AnimationController::AnimationController(std::shared_ptr<const Plan> plan)
+    : plan_(std::move(plan)), values_(plan_->graph.parameters.size()), warned_(plan_->warnings) {
+  reset();
+}
+
+AnimationController AnimationController::shared(AnimationGraph graph) {
+  // Game thread only, as every controller. Plans go when the last controller using them does.
+  static std::map<std::string, std::weak_ptr<const Plan>> plans;
+  std::weak_ptr<const Plan>& known = plans[graph.name];
+  if (std::shared_ptr<const Plan> plan = known.lock(); plan && plan->source == graph)
+    return AnimationController(std::move(plan));
+  AnimationController fresh(std::move(graph));
+  known = fresh.plan_;
+  return fresh;
+}
+
+void AnimationController::buildParameters(Plan& plan) {
+  values_.resize(plan.graph.parameters.size());
+  for (std::size_t i = 0; i < plan.graph.parameters.size(); ++i) {
+    const auto& p = plan.graph.parameters[i];
     if (parameterIndex(p.name) != i) {
       warnOnce(fmt::format("parameter \"{}\" is declared twice; the first one is used", p.name));
     }
   }
 }
 
-void AnimationController::buildStates() {
-  for (std::size_t i = 0; i < graph_.states.size(); ++i) {
-    auto& s = graph_.states[i];
+void AnimationController::buildStates(Plan& plan) {
+  for (std::size_t i = 0; i < plan.graph.states.size(); ++i) {
+    auto& s = plan.graph.states[i];
     if (stateIndex(s.name) != i) {
       warnOnce(fmt::format("state \"{}\" is declared twice; the first one is used", s.name));
     }
@@ -88,29 +110,29 @@ void AnimationController::buildStates() {
       s.speed = 0;
     }
   }
-  if (graph_.states.empty()) {
+  if (plan.graph.states.empty()) {
     warnOnce("has no states");
     return;
   }
-  if (graph_.entryState.empty()) return;
-  if (auto entry = stateIndex(graph_.entryState)) {
-    entry_ = *entry;
+  if (plan.graph.entryState.empty()) return;
+  if (auto entry = stateIndex(plan.graph.entryState)) {
+    plan.entry = *entry;
   } else {
-    warnOnce(fmt::format("entry state \"{}\" does not exist; starting in \"{}\"", graph_.entryState,
-                         graph_.states.front().name));
+    warnOnce(fmt::format("entry state \"{}\" does not exist; starting in \"{}\"",
+                         plan.graph.entryState, plan.graph.states.front().name));
   }
 }
 
-void AnimationController::buildRoutes() {
-  stateRoutes_.assign(graph_.states.size(), {});
-  for (std::size_t i = 0; i < graph_.transitions.size(); ++i) {
-    const auto& t = graph_.transitions[i];
+void AnimationController::buildRoutes(Plan& plan) {
+  plan.stateRoutes.assign(plan.graph.states.size(), {});
+  for (std::size_t i = 0; i < plan.graph.transitions.size(); ++i) {
+    const auto& t = plan.graph.transitions[i];
     std::optional<Route> route = buildRoute(t, i);
     if (!route) continue;
     if (t.from.empty()) {
-      anyStateRoutes_.push_back(std::move(*route));
+      plan.anyStateRoutes.push_back(std::move(*route));
     } else if (auto from = stateIndex(t.from)) {
-      stateRoutes_.at(*from).push_back(std::move(*route));
+      plan.stateRoutes.at(*from).push_back(std::move(*route));
     }
   }
 }
@@ -137,7 +159,7 @@ std::optional<AnimationController::Route> AnimationController::buildRoute(
       refuse(fmt::format("checks unknown parameter \"{}\"", c.parameter));
       continue;
     }
-    Kind kind = graph_.parameters.at(*p).kind;
+    Kind kind = plan_->graph.parameters.at(*p).kind;
     if (!checkSuits(c.check, kind)) {
       refuse(fmt::format("checks \"{}\", {}, in a way that does not suit it", c.parameter,
                          kindName(kind)));
@@ -150,28 +172,31 @@ std::optional<AnimationController::Route> AnimationController::buildRoute(
 }
 
 void AnimationController::reset() {
-  for (std::size_t i = 0; i < graph_.parameters.size(); ++i) {
-    double d = graph_.parameters[i].defaultValue;
+  const AnimationGraph& graph = plan_->graph;
+  for (std::size_t i = 0; i < graph.parameters.size(); ++i) {
+    double d = graph.parameters[i].defaultValue;
     Value& v = values_.at(i);
     v.i = wholeNumber(d);
     v.f = std::isfinite(d) ? static_cast<float>(d) : 0.0f;
     v.b = d != 0;
   }
   current_.reset();
-  if (!graph_.states.empty()) current_ = entry_;
+  if (!graph.states.empty()) current_ = plan_->entry;
   normalized_ = 0;
 }
 
 std::optional<std::size_t> AnimationController::parameterIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < graph_.parameters.size(); ++i) {
-    if (graph_.parameters[i].name == name) return i;
+  const AnimationGraph& graph = plan_->graph;
+  for (std::size_t i = 0; i < graph.parameters.size(); ++i) {
+    if (graph.parameters[i].name == name) return i;
   }
   return std::nullopt;
 }
 
 std::optional<std::size_t> AnimationController::stateIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < graph_.states.size(); ++i) {
-    if (graph_.states[i].name == name) return i;
+  const AnimationGraph& graph = plan_->graph;
+  for (std::size_t i = 0; i < graph.states.size(); ++i) {
+    if (graph.states[i].name == name) return i;
   }
   return std::nullopt;
 }
@@ -183,7 +208,7 @@ const AnimationController::Value* AnimationController::slot(std::string_view nam
     warnOnce(fmt::format("no parameter \"{}\"", name));
     return nullptr;
   }
-  Kind actual = graph_.parameters.at(*i).kind;
+  Kind actual = plan_->graph.parameters.at(*i).kind;
   if (actual != kind) {
     warnOnce(fmt::format("parameter \"{}\" is {}, not {}", name, kindName(actual), kindName(kind)));
     return nullptr;
@@ -246,16 +271,17 @@ bool AnimationController::hasParameter(std::string_view name) const {
 void AnimationController::update(float dt) {
   if (!current_) return;
   if (!(dt > 0) || !std::isfinite(dt)) dt = 0;
-  const AnimationGraph::State& state = graph_.states.at(*current_);
+  const Plan& plan = *plan_;
+  const AnimationGraph::State& state = plan.graph.states.at(*current_);
   if (state.length > 0) normalized_ += double(dt) * state.speed / state.length;
 
-  for (const Route& route : anyStateRoutes_) {
+  for (const Route& route : plan.anyStateRoutes) {
     if (route.to != *current_ && passes(route)) {
       take(route);
       return;
     }
   }
-  for (const Route& route : stateRoutes_.at(*current_)) {
+  for (const Route& route : plan.stateRoutes.at(*current_)) {
     if (passes(route)) {
       take(route);
       return;
@@ -272,7 +298,7 @@ bool AnimationController::passes(const Route& route) const {
 bool AnimationController::holds(const Guard& guard) const {
   const Value& v = values_.at(guard.parameter);
   const double number =
-      graph_.parameters.at(guard.parameter).kind == Kind::Int ? double(v.i) : double(v.f);
+      plan_->graph.parameters.at(guard.parameter).kind == Kind::Int ? double(v.i) : double(v.f);
   switch (guard.check) {
     case Check::Equals:
       return number == guard.threshold;
@@ -301,32 +327,32 @@ void AnimationController::take(const Route& route) {
 
 const std::string& AnimationController::currentState() const {
   static const std::string none;
-  return current_ ? graph_.states.at(*current_).name : none;
+  return current_ ? plan_->graph.states.at(*current_).name : none;
 }
 
 bool AnimationController::isInState(std::string_view name) const {
-  return current_ && graph_.states.at(*current_).name == name;
+  return current_ && plan_->graph.states.at(*current_).name == name;
 }
 
 float AnimationController::normalizedTime() const {
   if (!current_) return 0;
-  if (graph_.states.at(*current_).length <= 0) return 1;
+  if (plan_->graph.states.at(*current_).length <= 0) return 1;
   return static_cast<float>(normalized_);
 }
 
 float AnimationController::phase() const {
   if (!current_) return 0;
   const double t = normalizedTime();
-  if (!graph_.states.at(*current_).loop) return static_cast<float>(std::min(t, 1.0));
+  if (!plan_->graph.states.at(*current_).loop) return static_cast<float>(std::min(t, 1.0));
   return static_cast<float>(t - std::floor(t));
 }
 
 void AnimationController::warnOnce(const std::string& problem) const {
   if (!warned_.insert(problem).second) return;
-  if (graph_.name.empty()) {
+  if (plan_->graph.name.empty()) {
     log::warning(fmt::format("Animation controller: {}", problem));
   } else {
-    log::warning(fmt::format("Animation controller \"{}\": {}", graph_.name, problem));
+    log::warning(fmt::format("Animation controller \"{}\": {}", plan_->graph.name, problem));
   }
 }
 

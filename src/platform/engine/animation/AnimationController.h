@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +32,10 @@ namespace outpost {
 class AnimationController {
  public:
   explicit AnimationController(AnimationGraph graph);
+  // As the constructor, but controllers made from equal graphs share one checked copy of it:
+  // a thousand soldiers then read one set of states and transitions, not a thousand. The graph's
+  // own faults are warned about once, by the first of them.
+  static AnimationController shared(AnimationGraph graph);
 
   void setInt(std::string_view name, int value);
   void setFloat(std::string_view name, float value);
@@ -55,7 +60,7 @@ class AnimationController {
   float phase() const;  ///< 0..1 within the current pass; a finished one-shot stays at 1.
 
   // The graph as run, after the checks made when the controller was built.
-  const AnimationGraph& graph() const { return graph_; }
+  const AnimationGraph& graph() const { return plan_->graph; }
 
  private:
   using Kind = AnimationGraph::ParameterKind;
@@ -76,9 +81,20 @@ class AnimationController {
     std::optional<float> exitTime;
   };
 
-  void buildParameters();
-  void buildStates();
-  void buildRoutes();
+  // What the controller runs, worked out from the graph once; shared by equal graphs.
+  struct Plan {
+    AnimationGraph source;  // as given, to tell equal graphs
+    AnimationGraph graph;   // as run
+    std::size_t entry = 0;
+    std::vector<Route> anyStateRoutes;
+    std::vector<std::vector<Route>> stateRoutes;  // by source state
+    std::set<std::string> warnings;               // found while working it out
+  };
+  explicit AnimationController(std::shared_ptr<const Plan> plan);
+
+  void buildParameters(Plan& plan);
+  void buildStates(Plan& plan);
+  void buildRoutes(Plan& plan);
   std::optional<Route> buildRoute(const AnimationGraph::Transition& transition, std::size_t index);
 
   std::optional<std::size_t> parameterIndex(std::string_view name) const;
@@ -92,11 +108,8 @@ class AnimationController {
   void take(const Route& route);
   void warnOnce(const std::string& problem) const;
 
-  AnimationGraph graph_;
-  std::vector<Value> values_;  // parallel to graph_.parameters
-  std::size_t entry_ = 0;
-  std::vector<Route> anyStateRoutes_;
-  std::vector<std::vector<Route>> stateRoutes_;  // by source state
+  std::shared_ptr<const Plan> plan_;
+  std::vector<Value> values_;  // parallel to plan_->graph.parameters
   std::optional<std::size_t> current_;
   double normalized_ = 0;
   mutable std::set<std::string> warned_;

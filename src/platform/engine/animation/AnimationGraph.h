@@ -17,6 +17,7 @@ struct AnimationGraph {
     // One number for every kind keeps the scene-file form flat: an int takes the nearest whole
     // number, a bool or a trigger is set when it is not 0.
     double defaultValue = 0;
+    bool operator==(const Parameter&) const = default;
   };
 
   struct State {
@@ -24,6 +25,7 @@ struct AnimationGraph {
     float length = 1;  ///< Seconds of one pass at speed 1. [Limit: > 0; otherwise always finished]
     bool loop = true;
     float speed = 1;  ///< Playback rate. [Limit: >= 0]
+    bool operator==(const State&) const = default;
   };
 
   // Which check suits which kind: Equals and NotEquals for ints; Greater and Less for ints and
@@ -34,6 +36,7 @@ struct AnimationGraph {
     std::string parameter;
     Check check = Check::IsSet;
     double threshold = 0;  ///< What an int or float parameter is compared with.
+    bool operator==(const Condition&) const = default;
   };
 
   struct Transition {
@@ -41,6 +44,7 @@ struct AnimationGraph {
     std::string to;
     std::vector<Condition> conditions;  ///< All of them must hold.
     std::optional<float> exitTime;      ///< Normalized time of the source state to wait for. [>= 0]
+    bool operator==(const Transition&) const = default;
   };
 
   std::string name;  ///< Only for log lines, so a warning says which model it came from.
@@ -48,6 +52,7 @@ struct AnimationGraph {
   std::vector<State> states;
   std::string entryState;  ///< Empty: the first state.
   std::vector<Transition> transitions;
+  bool operator==(const AnimationGraph&) const = default;
 };
 
 }  // namespace outpost

@@ -70,7 +70,8 @@ AnimationController* Animator::controller() {
                               AnimationGraphs::contains(graph);
   if (!built_ || registeredLate || builtGraph_ != graph || builtGraphJson_ != graphJson) {
     controller_.reset();
-    if (std::optional<AnimationGraph> g = buildGraph()) controller_.emplace(std::move(*g));
+    if (std::optional<AnimationGraph> g = buildGraph())
+      controller_.emplace(AnimationController::shared(std::move(*g)));
     built_ = true;
     builtGraph_ = graph;
     builtGraphJson_ = graphJson;
