@@ -28,10 +28,6 @@ Node& Component::node() const {
   return object_->node();
 }
 
-World& Component::world() const {
-  return object_->world();
-}
-
 const TypeInfo& Component::typeInfo() const {
   if (!type_) {
     type_ = TypeRegistry::get().find(std::type_index(typeid(*this)));

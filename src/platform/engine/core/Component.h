@@ -27,7 +27,7 @@ class Component : public Lifetime {
 
   SceneObject& object() const { return *object_; }
   Node& node() const;
-  World& world() const;
+  World& world() const { return *world_; }
   const TypeInfo& typeInfo() const;
   const std::string& typeName() const { return typeInfo().name; }
 
@@ -74,6 +74,7 @@ class Component : public Lifetime {
   friend class World;
   friend class SceneObject;
   SceneObject* object_ = nullptr;
+  World* world_ = nullptr;  // the object's, kept here: asked for far more often than the object
   mutable const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool woken_ = false;

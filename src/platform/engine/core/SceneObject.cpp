@@ -146,6 +146,7 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  raw->world_ = world_;
   components_.push_back(std::move(c));
   world_->componentAttached(*raw);
   return raw;
