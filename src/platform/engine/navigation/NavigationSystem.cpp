@@ -120,7 +120,10 @@ void NavigationSystem::enlist(NavAgent& agent) {
 }
 
 void NavigationSystem::discharge(NavAgent& agent) {
-  std::erase_if(agents_, [&](const Ref<NavAgent>& r) { return !r || r.get() == &agent; });
+  // The place is emptied, not removed, so that a pass over the agents is not thrown out by an
+  // agent that leaves during it; empty places go at the start of the next frame.
+  for (auto& r : agents_)
+    if (r.get() == &agent) r = {};
 }
 
 void NavigationSystem::sceneLoaded(World& world, Scene&) {
@@ -138,12 +141,13 @@ void NavigationSystem::afterFrame(World& world) {
   if (!crowd_) return;
   std::erase_if(agents_, [](const Ref<NavAgent>& r) { return !r; });
   const float dt = world.time().dt;
-  auto agents = agents_;
-  for (auto& r : agents)
-    if (NavAgent* a = r.get(); a && a->isActiveAndEnabled()) a->followNode();
+  // Agents that join during a pass wait for the next frame.
+  const std::size_t n = agents_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (NavAgent* a = agents_.at(i).get(); a && a->isActiveAndEnabled()) a->followNode();
   if (dt > 0) crowd_->update(dt);
-  for (auto& r : agents)
-    if (NavAgent* a = r.get(); a && a->isActiveAndEnabled()) a->placeNode(dt);
+  for (std::size_t i = 0; i < n; ++i)
+    if (NavAgent* a = agents_.at(i).get(); a && a->isActiveAndEnabled()) a->placeNode(dt);
 }
 
 }  // namespace outpost
