@@ -712,11 +712,19 @@ Routine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, b
 }
 
 Routine AI::UpdateModelYaw() {
+  // Nothing else turns the model, so it is turned again only when the yaw or the model change.
+  Ref<Node> turned;
+  float turnedYaw = NAN;
   while (true) {
     const float goal = stepInterval > 0 ? movingYaw : idleYaw;
     const float maxStep = world().time().dt * 180;
     yawAmt = std::clamp(goal, yawAmt - maxStep, yawAmt + maxStep);
-    if (Node* model = objectWithAnims.get()) model->setLocalRotation(Quat::euler(0, yawAmt, 0));
+    Node* model = objectWithAnims.get();
+    if (model && (model != turned.get() || yawAmt != turnedYaw)) {
+      model->setLocalRotation(Quat::euler(0, yawAmt, 0));
+      turned = objectWithAnims;
+      turnedYaw = yawAmt;
+    }
     co_await nextFrame();
   }
 }
