@@ -61,9 +61,9 @@ struct PhysicsWorld::Impl {
   CollisionFilter filter;
   btGhostPairCallback ghostPairs;
   FilteringDispatcher dispatcher{&config, filter};
+  const size_t maxColliders;
   // Sorted bounds rather than a tree: soldiers in a throng move every frame, and a tree looks
   // through every neighbour's branch each time one of them moves. Rays still go through a tree.
-  const size_t maxColliders;
   bt32BitAxisSweep3 broadphase{btVector3(-kPairSearchReach, -kPairSearchReach, -kPairSearchReach),
                                btVector3(kPairSearchReach, kPairSearchReach, kPairSearchReach),
                                static_cast<unsigned>(maxColliders)};
