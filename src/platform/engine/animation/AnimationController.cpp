@@ -82,6 +82,8 @@ AnimationController AnimationController::shared(AnimationGraph graph) {
     return AnimationController(std::move(plan));
   AnimationController fresh(std::move(graph));
   known = fresh.plan_;
+  // Models whose graphs come from their own files are named by path, one name each.
+  std::erase_if(plans, [](const auto& entry) { return entry.second.expired(); });
   return fresh;
 }
 

@@ -59,17 +59,14 @@ void PhysicsSystem::remove(Collider& collider, ColliderHandle handle) {
   if (it == byHandle_.end() || it->second.get() != &collider) return;
   byHandle_.erase(it);
   if (physics_.contains(handle)) physics_.removeCollider(handle);
-  for (auto& r : order_)
-    if (r.get() == &collider) {
-      r.reset();
-      ++removedSinceSweep_;
-      break;
-    }
-  for (auto& r : dynamic_)
-    if (r.get() == &collider) {
-      r.reset();
-      break;
-    }
+  auto empty = [&](std::vector<Ref<Collider>>& list) {
+    auto place = std::find(list.begin(), list.end(), Ref<Collider>(&collider));
+    if (place == list.end()) return false;
+    place->reset();
+    return true;
+  };
+  if (empty(order_)) ++removedSinceSweep_;
+  empty(dynamic_);
 }
 
 Collider* PhysicsSystem::colliderOf(ColliderHandle handle) const {
