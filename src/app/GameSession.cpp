@@ -20,6 +20,7 @@
 #include "platform/engine/navigation/NavigationSystem.h"
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/scene/SceneFileSource.h"
+#include "platform/engine/ui/UiInput.h"
 #include "platform/host/HostActivity.h"
 #include "platform/host/NoHost.h"
 #include "platform/host/SimulatedHostSystem.h"
@@ -51,6 +52,7 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   world_->random().seed(options_.seed);
   world_->services().language = systemLanguage(options_);
   InputSystem::install(*world_).setBindings(SavedBindings::load(*prefs_));
+  UiInput::install(*world_);
   PhysicsSystem::install(*world_);
   NavigationSystem::install(*world_);
   AudioWorld::install(*world_, options_.headless ? AudioOutput::Silent : AudioOutput::Device);

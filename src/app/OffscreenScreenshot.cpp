@@ -7,14 +7,12 @@
 #include <exception>
 #include <string>
 
+#include "app/GameRenderer.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
-#include "platform/engine/render/DebugOverlay.h"
-#include "platform/engine/render/Font.h"
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/Screenshot.h"
-#include "platform/engine/render/WorldSceneSource.h"
 #include "platform/touch/TouchControls.h"
 
 namespace outpost {
@@ -42,18 +40,10 @@ int OffscreenScreenshot::run(World& world, const ScreenshotRequest& request,
     return 1;
   }
   target->bind();
-  SceneRenderer* renderer = world.system<SceneRenderer>();
-  if (!renderer) {
-    renderer = &world.addSystem<SceneRenderer>(Font::loadUiFont());
-    renderer->addSource(WorldSceneSource{});
-    renderer->addSource(&DebugOverlay::addTo);
-  }
+  SceneRenderer* renderer = &GameRenderer::install(world, request.touchControls);
   if (extra) renderer->addSource(std::move(extra));
-  if (request.touchControls && !world.system<TouchControls>()) {
-    TouchControls& touch = world.addSystem<TouchControls>();
-    touch.setScreenSize(settings.width, settings.height);
-    renderer->addSource([&touch](World&, SceneFrame& frame) { touch.draw(frame); });
-  }
+  if (TouchControls* touch = world.system<TouchControls>())
+    touch->setScreenSize(settings.width, settings.height);
   try {
     renderer->attachGraphics(window->dialect());
   } catch (const std::exception& e) {

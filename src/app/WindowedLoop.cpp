@@ -7,16 +7,16 @@
 #include <string>
 
 #include "app/FrameClock.h"
+#include "app/GameRenderer.h"
 #include "app/SdlInputFeed.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/DebugOverlay.h"
-#include "platform/engine/render/Font.h"
 #include "platform/engine/render/SceneRenderer.h"
 #include "platform/engine/render/WindowRequests.h"
-#include "platform/engine/render/WorldSceneSource.h"
+#include "platform/engine/ui/UiInput.h"
 #include "platform/touch/TouchControls.h"
 
 namespace outpost {
@@ -30,12 +30,8 @@ bool WindowedLoop::open(World& world, const WindowedOptions& options) {
   options_ = options;
   window_ = RenderWindow::open(options.window);
   if (!window_) return false;
-  renderer_ = world.system<SceneRenderer>();
-  if (!renderer_) {
-    renderer_ = &world.addSystem<SceneRenderer>(Font::loadUiFont());
-    renderer_->addSource(WorldSceneSource{});
-    renderer_->addSource(&DebugOverlay::addTo);
-  }
+  const bool touchScreen = SDL_GetNumTouchDevices() > 0;
+  renderer_ = &GameRenderer::install(world, options.touchControls || touchScreen);
   try {
     renderer_->attachGraphics(window_->dialect());
   } catch (const std::exception& e) {
@@ -45,11 +41,8 @@ bool WindowedLoop::open(World& world, const WindowedOptions& options) {
     return false;
   }
   if (!world.service<WindowRequests>()) world.setService(std::make_shared<WindowRequests>());
-  const bool touchScreen = SDL_GetNumTouchDevices() > 0;
-  if ((options.touchControls || touchScreen) && !world.system<TouchControls>()) {
-    TouchControls& touch = world.addSystem<TouchControls>();
-    renderer_->addSource([&touch](World&, SceneFrame& frame) { touch.draw(frame); });
-  }
+  // The window is where the pointer comes from: it makes sure the UI hears it.
+  UiInput::install(world);
   resized();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/EngineInput.h"
+#include "platform/engine/ui/PointerPanel.h"
 
 namespace outpost {
 
@@ -40,6 +41,17 @@ void InputState::poll() {
     if (in->actionDown(keys[i])) selectWeapon = i;
   nextWeapon = in->actionDown(Action::NextWeapon);
   previousWeapon = in->actionDown(Action::PreviousWeapon);
+}
+
+void InputState::onFrame() {
+  World& w = world();
+  if (EngineInput* in = w.service<EngineInput>())
+    in->setInPlay(w.timeScale() > 0 && !PointerPanel::anyShown(w));
+  poll();
+}
+
+void InputState::onDisabled() {
+  if (EngineInput* in = world().service<EngineInput>()) in->setInPlay(false);
 }
 
 void InputState::describe(TypeBuilder<InputState>& t) {

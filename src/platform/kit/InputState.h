@@ -32,7 +32,10 @@ class InputState : public Component {
   // (so a bot or a test may write them).
   void poll();
 
-  void onFrame() override { poll(); }
+  // Each frame it tells the engine's input whether the player is in play: time runs and no
+  // panel wants the pointer. Then the window captures the mouse and the touch controls show.
+  void onFrame() override;
+  void onDisabled() override;
   static void describe(TypeBuilder<InputState>& t);
 
  private:

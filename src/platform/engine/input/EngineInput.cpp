@@ -25,6 +25,7 @@ void EngineInput::Button::press() {
   if (live) return;
   live = true;
   pressedSince = true;
+  taken = false;
 }
 
 void EngineInput::Button::release() {
@@ -57,6 +58,8 @@ void EngineInput::beginFrame() {
   shownDeltas_ = pendingDeltas_;
   // Zeroed rather than cleared: the same few axes move every frame.
   for (auto& [name, delta] : pendingDeltas_) delta = 0;
+  shownActions_.swap(pendingActions_);
+  pendingActions_.clear();
   publishTouches();
 }
 
@@ -65,6 +68,7 @@ void EngineInput::endFrame() {
   for (Button& b : actions_) b.retire();
   pointer_.button.retire();
   for (auto& [name, delta] : shownDeltas_) delta = 0;
+  shownActions_.clear();
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });
@@ -77,7 +81,7 @@ void EngineInput::endFrame() {
 void EngineInput::publishTouches() {
   touches_.clear();
   for (TrackedTouch& t : tracked_) {
-    Touch shown{t.id, t.position, t.position - t.shownPosition, TouchPhase::Stationary};
+    Touch shown{t.id, t.position, t.position - t.shownPosition, TouchPhase::Stationary, t.taken};
     if (t.beganSince) {
       // An end that came in the same gap waits for the next frame, so the touch is seen
       // beginning and ending.
@@ -154,16 +158,40 @@ void EngineInput::scrollWheel(float steps) {
   tap->release();
 }
 
+void EngineInput::queueAction(std::int64_t pointer, PointerAction::Kind kind, Vec2 position) {
+  // Many motion events come between two frames; only where a move ends matters.
+  if (kind == PointerAction::Kind::Move && !pendingActions_.empty()) {
+    PointerAction& last = pendingActions_.back();
+    if (last.pointer == pointer && last.kind == PointerAction::Kind::Move) {
+      last.position = position;
+      return;
+    }
+  }
+  pendingActions_.push_back({pointer, kind, position});
+}
+
 void EngineInput::setPointerPosition(Vec2 position) {
+  if (position == pointer_.pending) return;
   pointer_.pending = position;
+  queueAction(kMousePointer, PointerAction::Kind::Move, position);
 }
 
 void EngineInput::pressPointer() {
+  if (pointer_.button.live) return;
   pointer_.button.press();
+  queueAction(kMousePointer, PointerAction::Kind::Press, pointer_.pending);
 }
 
 void EngineInput::releasePointer() {
+  if (!pointer_.button.live) return;
   pointer_.button.release();
+  queueAction(kMousePointer, PointerAction::Kind::Release, pointer_.pending);
+}
+
+void EngineInput::cancelPointer() {
+  if (!pointer_.button.live) return;
+  pointer_.button.release();
+  queueAction(kMousePointer, PointerAction::Kind::Cancel, pointer_.pending);
 }
 
 EngineInput::TrackedTouch* EngineInput::liveTouch(std::int64_t id) {
@@ -180,6 +208,7 @@ void EngineInput::beginTouch(std::int64_t id, Vec2 position) {
     return;
   }
   tracked_.push_back({id, position, position});
+  queueAction(id, PointerAction::Kind::Press, position);
 }
 
 void EngineInput::moveTouch(std::int64_t id, Vec2 position) {
@@ -187,6 +216,7 @@ void EngineInput::moveTouch(std::int64_t id, Vec2 position) {
   if (!t || t->position == position) return;
   t->position = position;
   t->movedSince = true;
+  queueAction(id, PointerAction::Kind::Move, position);
 }
 
 void EngineInput::endTouch(std::int64_t id, Vec2 position) {
@@ -195,6 +225,7 @@ void EngineInput::endTouch(std::int64_t id, Vec2 position) {
   t->position = position;
   t->ending = true;
   t->endPhase = TouchPhase::Ended;
+  queueAction(id, PointerAction::Kind::Release, position);
 }
 
 void EngineInput::cancelTouch(std::int64_t id) {
@@ -202,34 +233,46 @@ void EngineInput::cancelTouch(std::int64_t id) {
   if (!t) return;
   t->ending = true;
   t->endPhase = TouchPhase::Canceled;
+  queueAction(id, PointerAction::Kind::Cancel, t->position);
 }
 
 void EngineInput::releaseAll() {
   for (Button& b : keys_) b.release();
   for (Button& b : actions_) b.release();
-  pointer_.button.release();
+  // Cancelled, not released: letting go of the window is not a click.
+  cancelPointer();
+}
+
+void EngineInput::takeKey(Key key) {
+  if (Button* b = entryFor(keys_, key); b && (b->held || b->down || b->up)) b->taken = true;
+}
+
+void EngineInput::takeTouch(std::int64_t id) {
+  for (TrackedTouch& t : tracked_)
+    if (t.id == id) t.taken = true;
+  for (Touch& t : touches_)
+    if (t.id == id) t.takenByUi = true;
+}
+
+bool EngineInput::keyFlag(Key key, bool Button::*flag) const {
+  const Button* b = entryFor(keys_, key);
+  return b && b->*flag && !b->taken;
 }
 
 bool EngineInput::keyDown(Key key) const {
-  const Button* b = entryFor(keys_, key);
-  return b && b->down;
+  return keyFlag(key, &Button::down);
 }
 
 bool EngineInput::keyUp(Key key) const {
-  const Button* b = entryFor(keys_, key);
-  return b && b->up;
+  return keyFlag(key, &Button::up);
 }
 
 bool EngineInput::keyHeld(Key key) const {
-  const Button* b = entryFor(keys_, key);
-  return b && b->held;
+  return keyFlag(key, &Button::held);
 }
 
 bool EngineInput::anyKey(const std::vector<Key>& keys, bool Button::*flag) const {
-  return std::any_of(keys.begin(), keys.end(), [&](Key key) {
-    const Button* b = entryFor(keys_, key);
-    return b && b->*flag;
-  });
+  return std::any_of(keys.begin(), keys.end(), [&](Key key) { return keyFlag(key, flag); });
 }
 
 bool EngineInput::actionFlag(Action action, bool Button::*flag) const {

@@ -25,6 +25,18 @@ namespace outpost {
 // one-frame events, so reads between frames see only what is held.
 class EngineInput {
  public:
+  // The mouse as a pointer; each finger is a pointer with the source's id for it.
+  static constexpr std::int64_t kMousePointer = -1;
+
+  // One thing a pointer did. The frame shows them in the order they happened, so a quick click
+  // between two frames still presses and releases where it happened.
+  struct PointerAction {
+    enum class Kind : std::uint8_t { Press, Move, Release, Cancel };
+    std::int64_t pointer = kMousePointer;
+    Kind kind = Kind::Press;
+    Vec2 position;  ///< Window pixels, origin top left, y down.
+  };
+
   EngineInput();  ///< With InputBindings::defaults().
   explicit EngineInput(InputBindings bindings);
 
@@ -48,12 +60,25 @@ class EngineInput {
   void setPointerPosition(Vec2 position);  ///< Window pixels, origin top left, y down.
   void pressPointer();
   void releasePointer();
+  // The mouse pointer's press ends without a release, as when the mouse is captured for looking.
+  void cancelPointer();
   void beginTouch(std::int64_t id, Vec2 position);
   void moveTouch(std::int64_t id, Vec2 position);
   void endTouch(std::int64_t id, Vec2 position);
   void cancelTouch(std::int64_t id);
   // Lets go of every key, action and the pointer, as when the window loses focus.
   void releaseAll();
+
+  // --- Written by the UI, for the current frame
+  // The UI has used this press of `key`: until the key is pressed again, the game reads it as
+  // neither down, held nor up (so a click on a button is no shot, an Enter in a menu no jump).
+  void takeKey(Key key);
+  // The UI has taken this finger: it shows as taken (Touch::takenByUi) until it ends.
+  void takeTouch(std::int64_t id);
+  // The game says whether the player is in play: the mouse turns the view, the on-screen
+  // controls show and the keys steer; otherwise the pointer and the keys are for the UI.
+  void setInPlay(bool inPlay) { inPlay_ = inPlay; }
+  bool inPlay() const { return inPlay_; }
 
   // --- Read by the game, for the current frame ---
   bool keyDown(Key key) const;  ///< Pressed this frame.
@@ -71,6 +96,8 @@ class EngineInput {
   bool pointerUp() const { return pointer_.button.up; }
   bool pointerHeld() const { return pointer_.button.held; }
   const std::vector<Touch>& touches() const { return touches_; }
+  // What the mouse pointer and the fingers did since the previous frame, in order.
+  const std::vector<PointerAction>& pointerActions() const { return shownActions_; }
 
   // Changes apply at once, also to keys already held.
   const InputBindings& bindings() const { return bindings_; }
@@ -84,6 +111,7 @@ class EngineInput {
     bool pressedSince = false;
     bool releasedSince = false;
     bool held = false, down = false, up = false;
+    bool taken = false;  // the UI used this press
     void press();
     void release();
     void publish();
@@ -98,6 +126,7 @@ class EngineInput {
     bool ending = false;
     TouchPhase endPhase = TouchPhase::Ended;
     bool endShown = false;
+    bool taken = false;
   };
   struct Pointer {
     Vec2 pending, position;
@@ -105,7 +134,9 @@ class EngineInput {
   };
   using AxisValues = std::map<std::string, float, std::less<>>;
 
+  bool keyFlag(Key key, bool Button::*flag) const;
   bool anyKey(const std::vector<Key>& keys, bool Button::*flag) const;
+  void queueAction(std::int64_t pointer, PointerAction::Kind kind, Vec2 position);
   bool actionFlag(Action action, bool Button::*flag) const;
   TrackedTouch* liveTouch(std::int64_t id);
   void publishTouches();
@@ -121,6 +152,8 @@ class EngineInput {
   std::vector<TrackedTouch> tracked_;
   std::vector<Touch> touches_;
   float wheelGathered_ = 0;  // wheel steps not yet tapped, -1..1
+  std::vector<PointerAction> pendingActions_, shownActions_;
+  bool inPlay_ = false;
 };
 
 }  // namespace outpost

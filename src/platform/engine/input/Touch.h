@@ -15,6 +15,7 @@ struct Touch {
   Vec2 position;        ///< Window pixels, origin top left, y down.
   Vec2 delta;           ///< Pixels moved since the previous frame.
   TouchPhase phase = TouchPhase::Began;
+  bool takenByUi = false;  ///< It went down on the UI: it presses buttons, not the game's controls.
 };
 
 }  // namespace outpost

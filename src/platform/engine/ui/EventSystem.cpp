@@ -136,6 +136,14 @@ UiOutcome EventSystem::pointerUp(Vec2 screenPoint, PointerId pointerId) {
   return clickTarget(*target, hitObject, screenPoint, pointerId);
 }
 
+void EventSystem::pointerCancel(PointerId pointerId) {
+  auto it = presses_.find(pointerId);
+  if (it == presses_.end()) return;
+  Press press = it->second;
+  presses_.erase(it);
+  release(press);
+}
+
 void EventSystem::release(Press& press) {
   if (Control* s = press.pressed.get(); s && s->pressedBy_ > 0) --s->pressedBy_;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/input/EngineInput.h"
 #include "platform/engine/ui/PointerEvent.h"
 #include "platform/engine/ui/UiDrawList.h"
 #include "platform/engine/ui/UiOutcome.h"
@@ -26,7 +27,7 @@ class EventSystem {
   // screenshot of that size), scaled to the actual screen as a 1280 x 720 layout would be.
   static constexpr Vec2 kConsoleReference{1280, 720};
   // Fixed pointer ids; touches use their own. Negative so that they never meet a touch's id.
-  static constexpr PointerId kMousePointer = -1;
+  static constexpr PointerId kMousePointer = EngineInput::kMousePointer;
   static constexpr PointerId kConsolePointer = -2;
 
   explicit EventSystem(World& world) : world_(&world) {}
@@ -47,6 +48,8 @@ class EventSystem {
   void pointerDown(Vec2 screenPoint, PointerId pointerId = kMousePointer);
   void pointerMove(Vec2 screenPoint, PointerId pointerId = kMousePointer);
   UiOutcome pointerUp(Vec2 screenPoint, PointerId pointerId = kMousePointer);
+  // The press ends without a click, as when the window loses focus or the mouse is captured.
+  void pointerCancel(PointerId pointerId = kMousePointer);
 
   // The control last pressed, while it stays usable; pressing elsewhere clears it.
   SceneObject* selected() const { return selected_.get(); }
