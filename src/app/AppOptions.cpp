@@ -13,8 +13,11 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& o) {
   app.add_option("--language", o.language,
                  "System language the game sees (English, ChineseSimplified, ...)");
   app.add_option("--seed", o.seed, "Random seed")->capture_default_str();
-  app.add_option("--host", o.host, "Host activity")
-      ->check(CLI::IsMember({"none", "simulated"}))
+  app.add_option("--host", o.host,
+                 "Host activity. desktop (default; offline build: no adverts, videos granted, "
+                 "purchases refused), simulated (fake adverts, delayed answers: tests the advert "
+                 "flows), none")
+      ->check(CLI::IsMember({"desktop", "simulated", "none"}))
       ->capture_default_str();
   app.add_option("--host-answers", o.hostAnswers, "Simulated host: answer by itself or not")
       ->check(CLI::IsMember({"auto", "manual"}))

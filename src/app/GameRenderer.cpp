@@ -5,6 +5,7 @@
 #include "platform/engine/render/Font.h"
 #include "platform/engine/render/SceneRenderer.h"
 #include "platform/engine/render/WorldSceneSource.h"
+#include "platform/host/HostToastView.h"
 #include "platform/touch/TouchControls.h"
 
 namespace outpost {
@@ -15,6 +16,7 @@ SceneRenderer& GameRenderer::install(World& world, bool touchControls) {
     renderer = &world.addSystem<SceneRenderer>(Font::loadUiFont());
     renderer->addSource(WorldSceneSource{});
     renderer->addSource(&DebugOverlay::addTo);
+    renderer->addSource(HostToastView{*renderer});
   }
   if (touchControls && !world.system<TouchControls>()) {
     TouchControls& touch = world.addSystem<TouchControls>();

@@ -6,24 +6,14 @@
 #include <thread>
 #include <vector>
 
+#include "host/AnswerJournal.h"
 #include "platform/host/NoHost.h"
 #include "platform/host/SimulatedHostSystem.h"
 #include "support/EngineFixture.h"
 
 namespace outpost {
 
-// Stands where the game's SDK bridge stands: the object "Sdk", receiving the host's answers.
-class AnswerJournal : public Component {
- public:
-  std::vector<std::string> answers;
-  void SdkCallVideoSuccess(std::string) { answers.push_back("video"); }
-  void SdkCallPaySuccess(std::string goodsId) { answers.push_back("pay " + goodsId); }
-  static void describe(TypeBuilder<AnswerJournal>& t) {
-    t.method("SdkCallVideoSuccess", &AnswerJournal::SdkCallVideoSuccess)
-        .method("SdkCallPaySuccess", &AnswerJournal::SdkCallPaySuccess);
-  }
-};
-OUTPOST_COMPONENT(AnswerJournal);
+using testing::AnswerJournal;
 
 namespace {
 
@@ -137,8 +127,12 @@ TEST_F(SimulatedHostTest, KeepsEachToastWithItsOwnTextAndTime) {
   EXPECT_EQ(toasts.at(1).text, "first");
   EXPECT_EQ(toasts.at(2).text, "second");
   EXPECT_NEAR(toasts.at(0).shownAt, 1.0, 1e-6);
-  EXPECT_EQ(host->visibleToasts().size(), 3u);
-  runFor(SimulatedHost::kToastSeconds + 0.1);
+  // They take turns on screen, in order; the history keeps them all.
+  for (const char* text : {"您的金币不足", "first", "second"}) {
+    ASSERT_EQ(host->visibleToasts().size(), 1u);
+    EXPECT_EQ(host->visibleToasts().at(0).text, text);
+    runFor(ToastQueue::kSlotSeconds);
+  }
   EXPECT_TRUE(host->visibleToasts().empty());
   EXPECT_EQ(host->toasts().size(), 3u);
 }

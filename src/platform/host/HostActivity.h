@@ -11,6 +11,7 @@
 
 namespace outpost {
 
+class ToastQueue;
 class World;
 
 // One argument of a host call: a 32-bit Java int or a Java string.
@@ -29,6 +30,9 @@ class HostActivity : public std::enable_shared_from_this<HostActivity> {
   virtual void runOnUiThread(std::function<void()> task) = 0;
   // Shows `text` as a short toast. Meant to run on the UI thread.
   virtual void showToast(const std::string& text) = 0;
+  // The toasts the game must draw itself, where no platform draws them; null where the
+  // platform shows its own.
+  virtual const ToastQueue* drawnToasts() const { return nullptr; }
 
   // Makes `activity` the world's host (null: none).
   static void install(World& world, std::shared_ptr<HostActivity> activity);

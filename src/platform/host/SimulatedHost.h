@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/host/HostActivity.h"
+#include "platform/host/HostLoop.h"
 #include "platform/host/HostRequest.h"
 
 namespace outpost {
-
-class World;
 
 class SimulatedHost : public HostActivity {
  public:
@@ -31,57 +30,47 @@ class SimulatedHost : public HostActivity {
     bool answerPayments = true;
   };
 
-  struct Toast {
-    std::string text;
-    double shownAt;  // seconds of real time, the engine's clock at the last frame end
-  };
+  using Toast = ToastQueue::Toast;
 
-  // How long a short toast stays on screen, in seconds.
-  static constexpr double kToastSeconds = 2.0;
   // Where the answers go, and what they are called: fixed by the game's SDK bridge.
-  static constexpr const char* kAnswerObject = "Sdk";
+  static constexpr const char* kAnswerObject = HostLoop::kAnswerObject;
 
   SimulatedHost() = default;
   explicit SimulatedHost(Settings settings) : settings_(settings) {}
 
   bool present() const override { return true; }
   void call(const std::string& method, const std::vector<HostArg>& args) override;
-  void runOnUiThread(std::function<void()> task) override;
-  void showToast(const std::string& text) override;
+  void runOnUiThread(std::function<void()> task) override { loop_.runOnUiThread(std::move(task)); }
+  void showToast(const std::string& text) override { loop_.showToast(text); }
+  const ToastQueue* drawnToasts() const override { return &loop_.toasts(); }
 
   Settings settings() const;
   void setSettings(const Settings& settings);
+  // How the game's texts read in the player's language, for the toasts it draws.
+  void setTextLookup(ToastQueue::TextLookup lookup) {
+    loop_.toasts().setTextLookup(std::move(lookup));
+  }
 
   // Every request since the last clear, in the order they came in.
   std::vector<HostRequest> requests() const;
   void clearRequests();
 
-  // Every toast shown so far, and those still on screen.
-  std::vector<Toast> toasts() const;
+  // Every toast shown so far, and the one on screen now (none or one: they take turns).
+  std::vector<Toast> toasts() const { return loop_.toasts().all(); }
   std::vector<Toast> visibleToasts() const;
   bool bannerShown() const;
   int bannerAlignType() const;
 
-  // Runs once per frame on the game thread, after the frame: counts down the pending answers,
-  // posts those that are due, then runs the work handed to the UI thread.
-  void update(World& world);
+  // What runs between frames; SimulatedHostSystem drives it.
+  HostLoop& loop() { return loop_; }
 
  private:
-  struct PendingAnswer {
-    std::string message;
-    std::string text;
-    double remaining;  // seconds of real time
-  };
-
   mutable std::mutex mutex_;
   Settings settings_;
   std::vector<HostRequest> requests_;
-  std::vector<PendingAnswer> pending_;
-  std::vector<std::function<void()>> uiTasks_;
-  std::vector<Toast> toasts_;
-  double clock_ = 0;
   bool bannerShown_ = false;
   int bannerAlignType_ = 0;
+  HostLoop loop_{/*keepToastHistory=*/true};
 };
 
 }  // namespace outpost

@@ -4,22 +4,17 @@
 
 #include <memory>
 
-#include "platform/engine/core/World.h"
+#include "platform/host/HostLoopSystem.h"
 #include "platform/host/SimulatedHost.h"
 
 namespace outpost {
 
-class SimulatedHostSystem : public WorldSystem {
+class SimulatedHostSystem : public HostLoopSystem {
  public:
   // Makes a simulated host the world's host activity and keeps it in step with the frames.
   static std::shared_ptr<SimulatedHost> install(World& world,
                                                 SimulatedHost::Settings settings = {});
-  explicit SimulatedHostSystem(std::weak_ptr<SimulatedHost> host) : host_(std::move(host)) {}
-  void endFrame(World& world) override;
-
- private:
-  // Weak, so that a host replaced by another one stops answering.
-  std::weak_ptr<SimulatedHost> host_;
+  using HostLoopSystem::HostLoopSystem;
 };
 
 }  // namespace outpost

@@ -15,7 +15,7 @@
 namespace outpost {
 namespace {
 
-// The whole game as the headless demo runs it: an empty store, the simulated host answering
+// The whole game as the headless demo runs it: an empty store, the desktop host granting
 // videos, the bot starting from the menu.
 class AutoplayEndToEnd : public ::testing::Test {
  protected:
