@@ -477,9 +477,12 @@ def button(name, layout, caption, listeners, colour=BUTTON, size=28, key=None, a
         children=[label("Label", fill_parent(), caption, size, key=key)])
 
 
-def card(name, size, children, active=False, colour=CARD, pos=(0, 0)):
-    return obj(name, active=active, components=[at([0.5, 0.5], pos, size), image(colour, True)],
-               children=children)
+def card(name, size, children, active=False, colour=CARD, pos=(0, 0), wants_pointer=True):
+    """A centred panel; one the player answers with the pointer frees the captured mouse."""
+    parts = [at([0.5, 0.5], pos, size), image(colour, True)]
+    if wants_pointer:
+        parts.append(comp("PointerPanel"))
+    return obj(name, active=active, components=parts, children=children)
 
 
 def manager_call(method, arg=None):
@@ -565,6 +568,8 @@ def make_hud():
     refill = button("Refill", at([1, 0], (-360, 80), (220, 100)), "补充弹药",
                     [listener("Shop", "BulletShop", "reloadThroughCashFun")], colour=BUTTON_RUST,
                     size=24, key="补充弹药")
+    # The refill offer wants the pointer while the gun in hand is empty: the shop switches it.
+    refill["components"].append({"type": "PointerPanel", "enabled": False})
     refill["children"][0]["components"][0] = rect([0, 0.35], [1, 1])
     refill["children"].append(label("Price", rect([0, 0], [1, 0.45]), "200", 22,
                                     colour=[0.98, 0.82, 0.3, 1]))
@@ -592,8 +597,9 @@ def make_hud():
         label("MissionText", rect([0, 0], [1, 1], (0, -18), (-60, -60)), "", 28),
     ])
     # The offer covers the screen, so the play panel's pause button cannot be pressed under it.
-    revive = obj("RevivePanel", active=False, components=[fill_parent(), image([0, 0, 0, 0.35], True)],
-                 children=[card("Card", (640, 440), [
+    revive = obj("RevivePanel", active=False, components=[fill_parent(), image([0, 0, 0, 0.35], True),
+                                                          comp("PointerPanel")],
+                 children=[card("Card", (640, 440), wants_pointer=False, children=[
         label("Title", at([0.5, 1], (0, -60), (500, 70)), "复活？", 40, key="复活？"),
         button("Revive", at([0.5, 0.5], (0, 30), (400, 110)), "观看视频复活",
                [listener(MANAGER, "AplovinAd", "Adbutton")], colour=BUTTON_RUST, key="观看视频复活"),

@@ -13,6 +13,8 @@
 #include "app/WindowedLoop.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/console/AutomationConsole.h"
+#include "localization/Languages.h"
+#include "localization/Localization.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/scene/SceneFileSource.h"
 #include "platform/engine/ui/UiInput.h"
+#include "platform/host/DesktopHostSystem.h"
 #include "platform/host/HostActivity.h"
 #include "platform/host/NoHost.h"
 #include "platform/host/SimulatedHostSystem.h"
@@ -33,6 +36,14 @@ std::string systemLanguage(const AppOptions& o) {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
     if (const char* v = std::getenv(var); v && *v) return languageFromLocale(v);
   return "English";
+}
+
+// The host's toasts in the player's language: the game's texts are their own keys, and one
+// without an entry (a host's own message) shows as it is, without the table's warning.
+std::string localizedText(const std::string& text) {
+  Languages::Init();
+  const std::string* value = Localization::dictionary.find(text);
+  return value ? *value : text;
 }
 }  // namespace
 
@@ -58,10 +69,13 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   AudioWorld::install(*world_, options_.headless ? AudioOutput::Silent : AudioOutput::Device);
   SceneFileSource::install(*world_);
   // The host must be in place before the SDK bridge first wakes: it reads the activity once.
-  if (options_.host == "simulated") {
+  if (options_.host == "desktop") {
+    DesktopHostSystem::install(*world_, localizedText);
+  } else if (options_.host == "simulated") {
     SimulatedHost::Settings settings;
     settings.manual = options_.hostAnswers == "manual";
     host_ = SimulatedHostSystem::install(*world_, settings);
+    host_->setTextLookup(localizedText);
   } else {
     HostActivity::install(*world_, std::make_shared<NoHost>());
   }
@@ -132,6 +146,7 @@ int GameSession::run(const AppOptions& options) {
     windowed.window.fullscreen = o.fullscreen;
     windowed.window.vsync = o.vsync;
     windowed.touchControls = o.touch;
+    windowed.screenshotFolder = PreferenceStore::defaultPath().parent_path() / "screenshots";
     if (loop.open(world, windowed)) return loop.run(world);
     log::info("No window could be opened: running headless instead.");
   }

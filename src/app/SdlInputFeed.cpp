@@ -8,8 +8,20 @@
 
 namespace outpost {
 
-void SdlInputFeed::setWindowSize(int width, int height) {
-  windowSize_ = {float(width > 0 ? width : 1), float(height > 0 ? height : 1)};
+void SdlInputFeed::setWindowSize(int width, int height, int drawableWidth, int drawableHeight) {
+  auto size = [](int w, int h) { return Vec2{float(w > 0 ? w : 1), float(h > 0 ? h : 1)}; };
+  windowSize_ = size(width, height);
+  drawableSize_ = size(drawableWidth, drawableHeight);
+}
+
+void SdlInputFeed::setMouseLook(bool on) {
+  if (on == mouseLook_) return;
+  mouseLook_ = on;
+  if (on) input_.cancelPointer();
+}
+
+Vec2 SdlInputFeed::toPixels(int x, int y) const {
+  return {float(x) * drawableSize_.x / windowSize_.x, float(y) * drawableSize_.y / windowSize_.y};
 }
 
 bool SdlInputFeed::handle(const SDL_Event& e) {
@@ -36,8 +48,9 @@ bool SdlInputFeed::handle(const SDL_Event& e) {
         else
           input_.releaseKey(*key);
       }
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        input_.setPointerPosition({float(e.button.x), float(e.button.y)});
+      // A captured mouse has no pointer on screen: its clicks are the game's alone.
+      if (e.button.button == SDL_BUTTON_LEFT && !mouseLook_) {
+        input_.setPointerPosition(toPixels(e.button.x, e.button.y));
         if (down)
           input_.pressPointer();
         else
@@ -52,7 +65,7 @@ bool SdlInputFeed::handle(const SDL_Event& e) {
         input_.addAxisDelta("Mouse X", float(e.motion.xrel) * lookSensitivity);
         input_.addAxisDelta("Mouse Y", -float(e.motion.yrel) * lookSensitivity);
       } else {
-        input_.setPointerPosition({float(e.motion.x), float(e.motion.y)});
+        input_.setPointerPosition(toPixels(e.motion.x, e.motion.y));
       }
       return true;
     case SDL_MOUSEWHEEL: {
@@ -64,7 +77,7 @@ bool SdlInputFeed::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vec2 at{e.tfinger.x * windowSize_.x, e.tfinger.y * windowSize_.y};
+      const Vec2 at{e.tfinger.x * drawableSize_.x, e.tfinger.y * drawableSize_.y};
       const auto id = std::int64_t(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) {
         input_.beginTouch(id, at);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "localization/Localization.h"
+#include "modes/LevelManager.h"
+#include "modes/SurvivalModeManager.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/EngineInput.h"
@@ -35,6 +37,9 @@ void GameReturn::onWake() {
 
 void GameReturn::onFrame() {
   if (!inputOf(world()).keyDown(Key::Escape)) return;
+  // In a mission or a survival run the key pauses and resumes; quitting from there would end a
+  // game the player only meant to resume.
+  if (LevelManager::m_instance || SurvivalModeManager::m_instance) return;
   if (isColos) {
     world().services().quit();
     return;

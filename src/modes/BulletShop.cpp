@@ -9,6 +9,7 @@
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/ui/PointerPanel.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/kit/WeaponUnit.h"
@@ -45,7 +46,12 @@ void BulletShop::onFrame() {
     gernadeAnim->setActive(false);
   }
   const WeaponUnit& inHand = currentWeapon();
-  if (inHand.ammo == 0 && inHand.bulletsLeft == 0) reloadButton->setActive(true);
+  const bool empty = inHand.ammo == 0 && inHand.bulletsLeft == 0;
+  if (empty) reloadButton->setActive(true);
+  // On a desktop the offer frees the mouse to be clicked, but only while the gun in hand is
+  // empty: a player who cannot pay switches guns and looks around again.
+  if (PointerPanel* wantsPointer = reloadButton->getComponent<PointerPanel>())
+    wantsPointer->setEnabled(empty);
 }
 
 void BulletShop::reloadThroughCashFun() {

@@ -126,7 +126,7 @@ void LevelManager::onFrame() {
     changed2 = true;
     SoundPlay2();
   }
-  if (inputOf(world()).keyUp(Key::Escape)) PausedBtnFun();
+  if (inputOf(world()).keyUp(Key::Escape) && escapePauses()) PausedBtnFun();
   if (!m_levels.empty()) {
     const Level& level = currentLevel();
     if (level.Objective_Completed && level.No_of_Enemies == 0 && !once) {
@@ -136,6 +136,14 @@ void LevelManager::onFrame() {
   }
   Killed->text = std::to_string(enemykilled);
   Killed2->text = std::to_string(enemykilled);
+}
+
+bool LevelManager::escapePauses() const {
+  // Escape pauses play and resumes from the pause panel, nothing else: over the revive offer or
+  // an end panel it would stack the pause panel on them and start time again for a dead player.
+  if (Paused) return true;
+  const bool reviveOffered = RevivePanel && RevivePanel->activeSelf();
+  return world().timeScale() > 0 && panel(3).activeSelf() && !reviveOffered;
 }
 
 void LevelManager::playPanelSound(int index) {

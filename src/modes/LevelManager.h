@@ -74,6 +74,7 @@ class LevelManager : public Component {
   Level& currentLevel();
   SceneObject& panel(int index) const { return *LevelPanels.at(std::size_t(index)); }
   void showMenuArrangement(int Number);
+  bool escapePauses() const;
   void playPanelSound(int index);
   void writeAmmoLabel();
   void registerHooks();

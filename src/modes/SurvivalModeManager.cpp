@@ -100,7 +100,8 @@ void SurvivalModeManager::SetPlayertoSpecificPosition() {
 
 void SurvivalModeManager::onFrame() {
   if (Health && play) Health->setValue(play->hitPoints());
-  if (EngineInput* input = world().service<EngineInput>(); input && input->keyUp(Key::Escape))
+  if (EngineInput* input = world().service<EngineInput>();
+      input && input->keyUp(Key::Escape) && escapePauses())
     PausedBtnFun();
   const std::string kills = std::to_string(TotalKilled);
   if (Killed) Killed->text = kills;
@@ -170,6 +171,14 @@ void SurvivalModeManager::ChangeToSpecificPanel(int Number) {
   m_CurrentPanel = Number;
   for (std::size_t i = 0; i < LevelPanels.size(); ++i)
     if (SceneObject* panel = LevelPanels[i].get()) panel->setActive(int(i) == Number);
+}
+
+bool SurvivalModeManager::escapePauses() const {
+  // As in a mission: never over the revive offer or the end of the run.
+  if (Paused) return true;
+  const SceneObject* playPanel = LevelPanels.size() > 3 ? LevelPanels.at(3).get() : nullptr;
+  const bool reviveOffered = RevivePanel && RevivePanel->activeSelf();
+  return world().timeScale() > 0 && playPanel && playPanel->activeSelf() && !reviveOffered;
 }
 
 void SurvivalModeManager::PausedBtnFun() {

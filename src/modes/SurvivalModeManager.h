@@ -84,6 +84,7 @@ class SurvivalModeManager : public Component {
 
  private:
   void setEntry(int index, bool active);
+  bool escapePauses() const;
   // The count of the current wave; a negative count in the scene counts as an empty wave.
   int currentWayCount() const;
 };

@@ -10,6 +10,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/PointerPanel.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiImage.h"
@@ -107,6 +108,8 @@ SceneObject& GameSdkTestUI::createInterAds(World& world) {
   SceneObject& ads = world.createObject("adsImg");
   place(ads, 0, 0, W, H);
   ads.addComponent<UiImage>()->color = rgb255(97, 215, 255);
+  // Closed with the pointer, also in the middle of play.
+  ads.addComponent<PointerPanel>();
 
   SceneObject& close = world.createObject("adsCloseBtn", &ads);
   place(close, W - 100, H - 100, 50, 50);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputBindings.h"
+#include "platform/engine/ui/Canvas.h"
 
 using namespace outpost;
 
@@ -23,8 +24,17 @@ class TouchControlsTest : public ::testing::Test {
   // Reference pixels to the window pixels of a 2560x1440 window (twice the layout).
   static Vec2 at(float x, float y) { return {x * 2, y * 2}; }
   static Vec2 centreOf(const PixelRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+  // Where a button is on the test's window, in reference pixels.
+  PixelRect rectOf(const TouchButton& b) const {
+    const PixelRect r = controls_.screenRect(b);
+    return {r.x / 2, r.y / 2, r.width / 2, r.height / 2};
+  }
+  Vec2 stickCentre() const { return controls_.stickCentre() * 0.5f; }
 
-  void SetUp() override { controls_.setScreenSize(2560, 1440); }
+  void SetUp() override {
+    controls_.setScreenSize(2560, 1440);
+    input_.setInPlay(true);
+  }
   EngineInput input_;
   TouchControls controls_;
 };
@@ -33,7 +43,7 @@ TEST_F(TouchControlsTest, EveryButtonHoldsItsActionWhileTheFingerStaysOnIt) {
   std::int64_t id = 1;
   for (const TouchButton& button : TouchControls::buttons()) {
     SCOPED_TRACE(std::string(button.label));
-    const Vec2 c = centreOf(button.rect);
+    const Vec2 c = centreOf(rectOf(button));
     input_.beginTouch(id, at(c.x, c.y));
     frame();
     EXPECT_TRUE(input_.actionDown(button.action));
@@ -47,24 +57,44 @@ TEST_F(TouchControlsTest, EveryButtonHoldsItsActionWhileTheFingerStaysOnIt) {
   }
 }
 
-TEST_F(TouchControlsTest, ButtonsAreBigEnoughForAThumbAndDoNotOverlap) {
-  const auto& all = TouchControls::buttons();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    EXPECT_GE(all[i].rect.width, 96) << all[i].label;
-    EXPECT_GE(all[i].rect.height, 96) << all[i].label;
-    EXPECT_LE(all[i].rect.right(), TouchControls::kReference.x) << all[i].label;
-    EXPECT_LE(all[i].rect.bottom(), TouchControls::kReference.y) << all[i].label;
-    for (std::size_t j = i + 1; j < all.size(); ++j) {
-      const PixelRect &a = all[i].rect, &b = all[j].rect;
-      const bool apart =
-          a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
-      EXPECT_TRUE(apart) << all[i].label << " and " << all[j].label;
+bool apart(const PixelRect& a, const PixelRect& b) {
+  return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
+}
+
+TEST_F(TouchControlsTest, ButtonsAreBigEnoughForAThumbAndDoNotOverlapOnAnyScreenShape) {
+  struct Screen {
+    int width, height;
+  };
+  // 16:9, 4:3 (a tablet), 19.5:9 (a tall phone), and a small window.
+  for (Screen screen :
+       {Screen{1280, 720}, Screen{1024, 768}, Screen{2340, 1080}, Screen{640, 360}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    controls_.setScreenSize(screen.width, screen.height);
+    const float scale = Canvas::scaleFor(TouchControls::kReference,
+                                         {float(screen.width), float(screen.height)}, 0.5f);
+    const auto& all = TouchControls::buttons();
+    const float r = controls_.stickRadius();
+    const Vec2 c = controls_.stickCentre();
+    const PixelRect stick{c.x - r, c.y - r, 2 * r, 2 * r};
+    EXPECT_GE(stick.x, 0);
+    EXPECT_LE(stick.bottom(), float(screen.height));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const PixelRect a = controls_.screenRect(all[i]);
+      EXPECT_GE(a.width, 96 * scale - 0.01f) << all[i].label;
+      EXPECT_GE(a.height, 96 * scale - 0.01f) << all[i].label;
+      EXPECT_GE(a.y, 0) << all[i].label;
+      EXPECT_LE(a.right(), float(screen.width)) << all[i].label;
+      EXPECT_LE(a.bottom(), float(screen.height)) << all[i].label;
+      EXPECT_TRUE(apart(a, stick)) << all[i].label << " and the stick";
+      for (std::size_t j = i + 1; j < all.size(); ++j)
+        EXPECT_TRUE(apart(a, controls_.screenRect(all[j])))
+            << all[i].label << " and " << all[j].label;
     }
   }
 }
 
 TEST_F(TouchControlsTest, SlidingOffAButtonLetsGoOfIt) {
-  const Vec2 c = centreOf(TouchControls::buttons()[0].rect);
+  const Vec2 c = centreOf(rectOf(TouchControls::buttons()[0]));
   input_.beginTouch(7, at(c.x, c.y));
   frame();
   settle();
@@ -75,7 +105,7 @@ TEST_F(TouchControlsTest, SlidingOffAButtonLetsGoOfIt) {
 }
 
 TEST_F(TouchControlsTest, StickSetsMoveAxesClampedToItsRimAndCentresOnRelease) {
-  const Vec2 c = TouchControls::kStickCentre;
+  const Vec2 c = stickCentre();
   input_.beginTouch(3, at(c.x, c.y));
   frame();
   settle();
@@ -109,7 +139,7 @@ TEST_F(TouchControlsTest, DraggingTheLookAreaTurnsOnceAndASecondLeftFingerLooks)
   settle();
 
   // With the stick taken, another finger on the left looks instead of stealing it.
-  input_.beginTouch(2, at(200, 520));
+  input_.beginTouch(2, at(stickCentre().x, stickCentre().y));
   input_.beginTouch(3, at(300, 300));
   frame();
   settle();
@@ -120,20 +150,79 @@ TEST_F(TouchControlsTest, DraggingTheLookAreaTurnsOnceAndASecondLeftFingerLooks)
   settle();
 }
 
-TEST_F(TouchControlsTest, HiddenControlsWriteNothingAndDrawNothing) {
-  controls_.visible = false;
-  const Vec2 c = centreOf(TouchControls::buttons()[0].rect);
-  input_.beginTouch(1, at(c.x, c.y));
-  frame();
-  EXPECT_FALSE(input_.actionHeld(TouchControls::buttons()[0].action));
-  SceneFrame drawn;
-  controls_.draw(drawn);
-  EXPECT_TRUE(drawn.canvases.empty());
+TEST_F(TouchControlsTest, SwitchedOffOrOutOfPlayTheyWriteNothingAndDrawNothing) {
+  const Vec2 c = centreOf(rectOf(TouchControls::buttons()[0]));
+  for (bool switchedOff : {true, false}) {
+    SCOPED_TRACE(switchedOff ? "switched off" : "out of play");
+    controls_.visible = !switchedOff;
+    input_.setInPlay(switchedOff);
+    input_.beginTouch(1, at(c.x, c.y));
+    frame();
+    EXPECT_FALSE(input_.actionHeld(TouchControls::buttons()[0].action));
+    SceneFrame drawn;
+    controls_.draw(drawn);
+    EXPECT_TRUE(drawn.canvases.empty());
+    settle();
+    input_.endTouch(1, at(c.x, c.y));
+    frame();
+    settle();
+  }
   controls_.visible = true;
+  input_.setInPlay(true);
+  frame();
+  SceneFrame drawn;
   controls_.draw(drawn);
   ASSERT_EQ(drawn.canvases.size(), 1u);
   EXPECT_GT(drawn.canvases[0].items.size(), TouchControls::buttons().size());
   settle();
+}
+
+TEST_F(TouchControlsTest, LeavingPlayLetsGoOfTheStickAndEveryButtonHeld) {
+  const Vec2 fire = centreOf(rectOf(TouchControls::buttons()[0]));
+  const Vec2 c = stickCentre();
+  input_.beginTouch(1, at(fire.x, fire.y));
+  input_.beginTouch(2, at(c.x, c.y));
+  frame();
+  settle();
+  input_.moveTouch(2, at(c.x, c.y - 200));
+  frame();
+  ASSERT_TRUE(input_.actionHeld(TouchControls::buttons()[0].action));
+  ASSERT_GT(input_.axis(kAxisVertical), 0.9f);
+  settle();
+  // The pause panel comes up under the player's thumbs.
+  input_.setInPlay(false);
+  frame();
+  EXPECT_FALSE(input_.actionHeld(TouchControls::buttons()[0].action));
+  EXPECT_EQ(input_.axis(kAxisVertical), 0.0f);
+  settle();
+  // Back in play, the thumbs still down do nothing until they lift and land again.
+  input_.setInPlay(true);
+  input_.moveTouch(2, at(c.x, c.y - 150));
+  frame();
+  EXPECT_EQ(input_.axis(kAxisVertical), 0.0f);
+  EXPECT_FALSE(input_.actionHeld(TouchControls::buttons()[0].action));
+  settle();
+}
+
+TEST_F(TouchControlsTest, AFingerTheUiTookMovesNeitherStickNorViewNorButtons) {
+  const Vec2 fire = centreOf(rectOf(TouchControls::buttons()[0]));
+  const Vec2 c = stickCentre();
+  for (Vec2 p : {fire, c, Vec2{800, 200}}) {
+    input_.beginTouch(4, at(p.x, p.y));
+    input_.beginFrame();
+    input_.takeTouch(4);  // as the UI does when the finger lands on one of its buttons
+    controls_.update(input_);
+    input_.endFrame();
+    input_.moveTouch(4, at(p.x + 40, p.y - 40));
+    frame();
+    EXPECT_FALSE(input_.actionHeld(TouchControls::buttons()[0].action));
+    EXPECT_EQ(input_.axis(kAxisVertical), 0.0f);
+    EXPECT_EQ(input_.axis(kAxisMouseX), 0.0f);
+    settle();
+    input_.endTouch(4, at(p.x, p.y));
+    frame();
+    settle();
+  }
 }
 
 }  // namespace

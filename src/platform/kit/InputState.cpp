@@ -43,11 +43,10 @@ void InputState::poll() {
   previousWeapon = in->actionDown(Action::PreviousWeapon);
 }
 
-void InputState::onFrame() {
+void InputState::onLateFrame() {
   World& w = world();
   if (EngineInput* in = w.service<EngineInput>())
     in->setInPlay(w.timeScale() > 0 && !PointerPanel::anyShown(w));
-  poll();
 }
 
 void InputState::onDisabled() {

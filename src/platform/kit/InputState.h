@@ -32,9 +32,11 @@ class InputState : public Component {
   // (so a bot or a test may write them).
   void poll();
 
-  // Each frame it tells the engine's input whether the player is in play: time runs and no
-  // panel wants the pointer. Then the window captures the mouse and the touch controls show.
-  void onFrame() override;
+  void onFrame() override { poll(); }
+  // At the end of each frame it tells the engine's input whether the player is in play: time
+  // runs and no panel wants the pointer. Then the window captures the mouse and the touch
+  // controls show. At the end, so that a pause clicked in this frame counts at once.
+  void onLateFrame() override;
   void onDisabled() override;
   static void describe(TypeBuilder<InputState>& t);
 

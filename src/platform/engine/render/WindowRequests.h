@@ -1,11 +1,11 @@
-// What the game asks of the window it runs in: a captured mouse for looking, or to close.
-// A world service; the windowed loop reads it every frame, headless runs ignore it.
+// What the game asks of the window it runs in: to close. A world service; the windowed loop
+// reads it every frame, headless runs ignore it. (Whether the mouse is captured follows
+// EngineInput::inPlay.)
 #pragma once
 
 namespace outpost {
 
 struct WindowRequests {
-  bool mouseLook = false;  ///< Playing: hide the pointer and turn the view with the mouse.
   bool quit = false;
 };
 
