@@ -18,45 +18,10 @@
 #include "platform/engine/scene/SceneFileSource.h"
 #include "platform/kit/PlayerWalker.h"
 #include "support/EngineFixture.h"
+#include "support/SdlPerson.h"
 
 namespace outpost {
 namespace {
-
-// Puts key events on SDL's queue while the loop runs, as a keyboard does, from the frame after
-// they are asked for on. Events queued between two runs would all land in a run's first frame,
-// which is very short, and the camera times a tap of its toggle by the frame's length.
-class Keyboard : public WorldSystem {
- public:
-  void press(SDL_Scancode key, int inFrames = 1) { at(inFrames, key, SDL_KEYDOWN); }
-  void release(SDL_Scancode key, int inFrames = 1) { at(inFrames, key, SDL_KEYUP); }
-  void tap(SDL_Scancode key, int heldFrames = 4) {
-    press(key);
-    release(key, 1 + heldFrames);
-  }
-  void endFrame(World&) override {
-    ++frame_;
-    std::erase_if(due_, [this](Due& d) {
-      if (d.frame > frame_) return false;
-      SDL_PushEvent(&d.event);
-      return true;
-    });
-  }
-
- private:
-  struct Due {
-    long frame;
-    SDL_Event event;
-  };
-  void at(int inFrames, SDL_Scancode key, Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = key;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    due_.push_back({frame_ + inFrames - 1, e});
-  }
-  long frame_ = 0;
-  std::vector<Due> due_;
-};
 
 class PlayerCameraWindow : public testing::EngineFixture {
  protected:
@@ -80,7 +45,7 @@ class PlayerCameraWindow : public testing::EngineFixture {
     options.window.vsync = false;
     options.maxFrames = 10;
     ASSERT_TRUE(loop.open(world, options));
-    keyboard = &world.addSystem<Keyboard>();
+    keyboard = &world.addSystem<testing::SdlPerson>();
   }
 
   // Runs the window's frames until `done` holds or `seconds` of game time have passed; whether
@@ -100,7 +65,10 @@ class PlayerCameraWindow : public testing::EngineFixture {
   CameraControl* camera = nullptr;
   SceneObject* player = nullptr;
   PlayerWalker* walker = nullptr;
-  Keyboard* keyboard = nullptr;
+  // Key events reach the loop from the frame after they are asked for on: events queued between
+  // two runs would all land in a run's first frame, which is very short, and the camera times a
+  // tap of its toggle by the frame's length.
+  testing::SdlPerson* keyboard = nullptr;
 };
 
 TEST_F(PlayerCameraWindow, WalksJumpsAndTogglesThirdPersonFromKeyEvents) {
@@ -108,12 +76,12 @@ TEST_F(PlayerCameraWindow, WalksJumpsAndTogglesThirdPersonFromKeyEvents) {
   ASSERT_TRUE(drawn().hasCamera);
   EXPECT_FALSE(drawn().viewModel.empty()) << "the held gun is drawn";
 
-  keyboard->press(SDL_SCANCODE_W);
+  keyboard->pressKey(SDL_SCANCODE_W);
   EXPECT_TRUE(runUntil([&] { return player->node().position().z > 9; }, 5)) << "walked";
   EXPECT_LT(distance(drawn().camera.position, eye()), 0.5f) << "drawn from the eyes";
-  keyboard->release(SDL_SCANCODE_W);
+  keyboard->releaseKey(SDL_SCANCODE_W);
 
-  keyboard->tap(SDL_SCANCODE_SPACE);
+  keyboard->tapKey(SDL_SCANCODE_SPACE, 1, 4);
   EXPECT_TRUE(runUntil([&] { return walker->jumping; }, 1));
   float lowest = 0;
   EXPECT_TRUE(runUntil(
@@ -124,12 +92,12 @@ TEST_F(PlayerCameraWindow, WalksJumpsAndTogglesThirdPersonFromKeyEvents) {
       3))
       << "landed with a dip";
 
-  keyboard->tap(SDL_SCANCODE_T);
+  keyboard->tapKey(SDL_SCANCODE_T, 1, 4);
   EXPECT_TRUE(runUntil([&] { return camera->smoothedDistance > 6; }, 3)) << "third person";
   EXPECT_GT(distance(drawn().camera.position, eye()), 6.0f) << "drawn from behind";
   EXPECT_TRUE(drawn().viewModel.empty()) << "no gun hangs in front of the orbit";
 
-  keyboard->tap(SDL_SCANCODE_T);
+  keyboard->tapKey(SDL_SCANCODE_T, 1, 4);
   EXPECT_TRUE(runUntil([&] { return camera->tpSwitching; }, 1)) << "a tap returns";
   EXPECT_TRUE(runUntil([&] { return !camera->thirdPersonActive; }, 3)) << "back in first person";
   runUntil([] { return false; }, 0.5);
