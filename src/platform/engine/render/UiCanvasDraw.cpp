@@ -18,6 +18,12 @@ Color greyed(Color c) {
   const float grey = (c.r + c.g + c.b) / 3 * 0.6f;
   return {grey, grey, grey, c.a * 0.6f};
 }
+// Warm white on black, as signs are painted: one of the two stands out on any menu colour.
+constexpr Color kFocusBand{1.0f, 0.9f, 0.35f, 1};
+constexpr Color kFocusEdge{0.04f, 0.04f, 0.04f, 0.9f};
+PixelRect grown(const PixelRect& r, float by) {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
 PixelRect placed(const PixelRect& r, float scale, Vec2 offset) {
   return {offset.x + r.x * scale, offset.y + r.y * scale, r.width * scale, r.height * scale};
 }
@@ -88,6 +94,14 @@ void UiCanvasDraw::button(const PixelRect& r, std::string label, Color colour, B
   item.look = look;
   item.alpha = alpha;
   items.push_back(std::move(item));
+}
+
+void UiCanvasDraw::focusRing(const PixelRect& r, float thickness, float alpha) {
+  rect(r, kFocusBand, alpha);
+  Item& ring = items.back();
+  ring.kind = Item::Kind::FocusRing;
+  ring.second = kFocusEdge;
+  ring.amount = thickness;
 }
 
 float UiCanvasDraw::fitScale(Vec2 reference, int width, int height) {
@@ -165,6 +179,14 @@ void UiCanvasDraw::draw(UiRenderer& ui, float scale, Vec2 offset) const {
           style.verticalAlign = VerticalAlign::Middle;
           ui.drawText(item.text, body, style);
         }
+        break;
+      }
+      case Item::Kind::FocusRing: {
+        const float band = std::max(1.0f, item.amount * scale);
+        const float edge = std::max(1.0f, band * 0.5f);
+        ui.drawFrame(grown(r, band + 2 * edge), faded(item.second, item.alpha), edge);
+        ui.drawFrame(grown(r, band + edge), faded(item.colour, item.alpha), band);
+        ui.drawFrame(grown(r, edge), faded(item.second, item.alpha), edge);
         break;
       }
     }

@@ -32,6 +32,9 @@ struct UiCanvasDraw {
               float alpha = 1);
   void button(const PixelRect& r, std::string label, Color colour, ButtonLook look,
               float alpha = 1);
+  // The keyboard focus: a bright band edged in black just outside `r`, `thickness` wide, so it
+  // reads over light and dark colours alike and leaves the control's own face uncovered.
+  void focusRing(const PixelRect& r, float thickness, float alpha = 1);
 
   // Draws at `scale` framebuffer pixels per reference pixel, shifted by `offset` pixels.
   void draw(UiRenderer& ui, float scale, Vec2 offset) const;
@@ -39,7 +42,7 @@ struct UiCanvasDraw {
   static float fitScale(Vec2 reference, int width, int height);
 
   struct Item {
-    enum class Kind { Rect, RoundRect, Image, Text, Slider, Button } kind = Kind::Rect;
+    enum class Kind { Rect, RoundRect, Image, Text, Slider, Button, FocusRing } kind = Kind::Rect;
     PixelRect rect;
     Color colour, second, third;
     const Texture* texture = nullptr;

@@ -13,6 +13,9 @@ namespace outpost {
 
 namespace {
 
+// The keyboard focus outline's band, in reference pixels.
+constexpr float kFocusRingWidth = 4;
+
 Color times(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -116,7 +119,7 @@ void WorldSceneSource::addCanvases(World& world, SceneFrame& frame) {
   for (const UiDrawItem& item : UiDrawList::build(world)) {
     const UiGraphic* graphic = item.graphic.get();
     const Canvas* root = item.canvas.get();
-    if (!graphic || !root) continue;
+    if ((!graphic && !item.focusRing) || !root) continue;
     if (root != current || !canvas) {
       current = root;
       UiCanvasDraw next;
@@ -127,6 +130,10 @@ void WorldSceneSource::addCanvases(World& world, SceneFrame& frame) {
       canvas = &frame.canvases.back();
     }
     auto pixels = [](const LayoutRect& r) { return PixelRect{r.x, r.y, r.width, r.height}; };
+    if (item.focusRing) {
+      canvas->focusRing(pixels(item.screenRect), kFocusRingWidth * root->scaleFactor(), item.alpha);
+      continue;
+    }
     const Color colour = times(graphic->color, item.tint);
     if (const auto* text = dynamic_cast<const Text*>(graphic)) {
       TextStyle style;

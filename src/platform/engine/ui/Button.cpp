@@ -7,6 +7,7 @@ OUTPOST_COMPONENT(Button);
 void Button::describe(TypeBuilder<Button>& type) {
   type.inherit<Control>()
       .field("onClick", &Button::onClickListeners)
+      .field("backAction", &Button::backAction)
       .method("press", &Button::press);
 }
 

@@ -12,6 +12,8 @@ class Button : public Control {
   UiEvent<> onClick;  // callbacks code adds
   // Listeners a scene file wires, under the field name "onClick"; they run before the callbacks.
   Event<> onClickListeners;
+  // Goes back or closes its panel: the back key presses it while a player can reach it.
+  bool backAction = false;
 
   // Runs the click listeners if a player could use the button now; false if not.
   bool press();

@@ -52,11 +52,15 @@ Control* usableSelectable(const SceneObject& o) {
   return nullptr;
 }
 
-std::optional<LayoutRect> screenRectOf(const SceneObject& o) {
-  const Canvas* canvas = Canvas::of(o);
-  auto place = UiPlacement::of(o);
-  if (!canvas || !place) return std::nullopt;
-  return canvas->toScreen(place->referenceRect());
+// The object or the nearest one above it that carries a Button or ClickTrigger, usable or not.
+SceneObject* clickHolder(SceneObject& object) {
+  return nearest(&object, [](const SceneObject& o) {
+    return o.getComponent<Button>() || o.getComponent<ClickTrigger>();
+  });
+}
+
+std::string notClickable(const SceneObject& o) {
+  return quoted(o) + " is not clickable: no Button or ClickTrigger on it or above it";
 }
 
 }  // namespace
@@ -70,9 +74,15 @@ EventSystem& EventSystem::of(World& world) {
 
 std::optional<UiDrawItem> EventSystem::hitTest(Vec2 screenPoint) const {
   std::vector<UiDrawItem> items = UiDrawList::build(*world_);
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->hittable && it->graphic && it->screenRect.contains(screenPoint)) return *it;
+  if (const UiDrawItem* hit = UiDrawList::frontmostAt(items, screenPoint)) return *hit;
   return std::nullopt;
+}
+
+std::optional<LayoutRect> EventSystem::screenRectOf(const SceneObject& object) {
+  const Canvas* canvas = Canvas::of(object);
+  auto place = UiPlacement::of(object);
+  if (!canvas || !place) return std::nullopt;
+  return canvas->toScreen(place->referenceRect());
 }
 
 Vec2 EventSystem::consoleToScreen(Vec2 consolePoint) const {
@@ -85,6 +95,7 @@ Vec2 EventSystem::consoleToScreen(Vec2 consolePoint) const {
 // ---------------------------------------------------------------- pointer
 
 void EventSystem::pointerDown(Vec2 screenPoint, PointerId pointerId) {
+  focusShown_ = false;
   if (auto it = presses_.find(pointerId); it != presses_.end()) {
     Press old = it->second;
     presses_.erase(it);
@@ -188,6 +199,21 @@ UiOutcome EventSystem::clickTarget(SceneObject& target, SceneObject* hit, Vec2 s
   return UiOutcome::refused(refusal.empty() ? quoted(target) + " is not clickable" : refusal);
 }
 
+// ---------------------------------------------------------------- keyboard
+
+void EventSystem::focus(SceneObject& control) {
+  selected_ = Ref<SceneObject>(&control);
+  focusShown_ = true;
+}
+
+UiOutcome EventSystem::pressByKey(SceneObject& object) {
+  SceneObject* target = clickHolder(object);
+  if (!target) return UiOutcome::refused(notClickable(object));
+  auto rect = screenRectOf(*target);
+  return clickTarget(*target, &object, rect ? rect->center() : Vec2{},
+                     EventSystem::kKeyboardPointer);
+}
+
 // ---------------------------------------------------------------- console
 
 std::string EventSystem::whyUnreachable(const SceneObject& object) const {
@@ -204,16 +230,12 @@ std::string EventSystem::whyUnreachable(const SceneObject& object) const {
 }
 
 UiOutcome EventSystem::click(SceneObject& object) {
-  auto hasClickComponent = [](const SceneObject& o) {
-    return o.getComponent<Button>() || o.getComponent<ClickTrigger>();
-  };
-  SceneObject* target = nearest(&object, hasClickComponent);
-  if (!target)
-    return UiOutcome::refused(quoted(object) +
-                              " is not clickable: no Button or ClickTrigger on it or above it");
+  SceneObject* target = clickHolder(object);
+  if (!target) return UiOutcome::refused(notClickable(object));
   if (std::string why = whyUnreachable(*target); !why.empty()) return UiOutcome::refused(why);
   Control* usable = usableSelectable(*target);
   selected_ = usable ? Ref<SceneObject>(target) : Ref<SceneObject>();
+  focusShown_ = false;
   auto rect = screenRectOf(*target);
   return clickTarget(*target, &object, rect ? rect->center() : Vec2{},
                      EventSystem::kConsolePointer);

@@ -1,5 +1,6 @@
 // Routes the pointer to the UI: finds what is under it, presses and clicks buttons, drags
-// sliders, and does the same by object or by point for the automation console.
+// sliders, and does the same by object or by point for the automation console. Also holds the
+// keyboard focus, which the keyboard navigation moves and presses.
 // One per world, as a world service: EventSystem::of(world).
 #pragma once
 
@@ -29,6 +30,7 @@ class EventSystem {
   // Fixed pointer ids; touches use their own. Negative so that they never meet a touch's id.
   static constexpr PointerId kMousePointer = EngineInput::kMousePointer;
   static constexpr PointerId kConsolePointer = -2;
+  static constexpr PointerId kKeyboardPointer = -3;  // a click made with Enter or the back key
 
   explicit EventSystem(World& world) : world_(&world) {}
   // The world's event system, made on first use.
@@ -37,6 +39,8 @@ class EventSystem {
   // The frontmost pointer-catching graphic at a screen point (pixels, origin top-left, y down).
   std::optional<UiDrawItem> hitTest(Vec2 screenPoint) const;
   bool isOverUi(Vec2 screenPoint) const { return hitTest(screenPoint).has_value(); }
+  // Where the object's rectangle lies on the screen; nothing when it is on no canvas.
+  static std::optional<LayoutRect> screenRectOf(const SceneObject& object);
   // True while this pointer went down on the UI and has not been released.
   bool isPressingUi(PointerId pointerId = kMousePointer) const {
     return presses_.count(pointerId) > 0;
@@ -51,8 +55,20 @@ class EventSystem {
   // The press ends without a click, as when the window loses focus or the mouse is captured.
   void pointerCancel(PointerId pointerId = kMousePointer);
 
-  // The control last pressed, while it stays usable; pressing elsewhere clears it.
+  // The control last pressed or focused, while it stays usable; pressing elsewhere clears it.
   SceneObject* selected() const { return selected_.get(); }
+
+  // --- keyboard focus
+  // Selects the control's object and outlines it, as the player steers with the keyboard.
+  void focus(SceneObject& control);
+  // The outline goes (any pointer press hides it, so mouse players never see it); the selection
+  // stays.
+  void hideFocus() { focusShown_ = false; }
+  // The selected object while it is outlined, else null.
+  SceneObject* focusShown() const { return focusShown_ ? selected_.get() : nullptr; }
+  // Clicks the object (or the button or click trigger above it) as a click over its centre
+  // would, for a key: refused, with the reason, when it has nothing to click or is unusable.
+  UiOutcome pressByKey(SceneObject& object);
 
   // --- for the automation console
   // Clicks the object (or the button or click trigger above it) as a player would, without
@@ -82,6 +98,7 @@ class EventSystem {
   World* world_;
   std::map<PointerId, Press> presses_;
   Ref<SceneObject> selected_;
+  bool focusShown_ = false;
 };
 
 }  // namespace outpost

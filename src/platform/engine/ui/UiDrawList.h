@@ -1,6 +1,6 @@
-// Every graphic on every canvas, back to front, with where and how to draw it. The renderer
-// draws it in order; the event system hit-tests it from the front, so what a player sees on top
-// is what the pointer reaches.
+// Every graphic on every canvas, back to front, with where and how to draw it, and the keyboard
+// focus ring among them. The renderer draws it in order; the event system hit-tests it from the
+// front, so what a player sees on top is what the pointer reaches.
 #pragma once
 
 #include <vector>
@@ -23,6 +23,10 @@ struct UiDrawItem {
   Color tint{1, 1, 1, 1};    // a button's or slider's state tint when this is its tint target
   bool interactable = true;  // the groups allow interaction here
   bool hittable = true;      // the pointer can hit it (target on, canvas and groups let it)
+  // No graphic: the outline around the control the keyboard steers, its rects those of the
+  // control and what is drawn for it. It comes right after the control and its children, so
+  // what covers them covers it too.
+  bool focusRing = false;
 };
 
 class UiDrawList {
@@ -31,6 +35,8 @@ class UiDrawList {
   // canvas, parents before children and earlier siblings before later ones. Inactive objects
   // and disabled graphics are left out; fully transparent ones are kept and not hittable.
   static std::vector<UiDrawItem> build(const World& world);
+  // The frontmost item of `items` (as built) that the pointer hits at a screen point, or null.
+  static const UiDrawItem* frontmostAt(const std::vector<UiDrawItem>& items, Vec2 screenPoint);
 };
 
 }  // namespace outpost
