@@ -519,6 +519,8 @@ def make_hud():
                [manager_call("ratePanelClose"), listener("HUD/MissionComplete/RatePrompt", "CloseIT",
                                                          "Close")], colour=BUTTON_DARK, size=34),
     ])
+    # Escape closes the rating question as its × does.
+    rate_prompt["children"][2]["components"][2]["fields"]["backAction"] = True
     complete = card("MissionComplete", (720, 560), [
         label("Title", at([0.5, 1], (0, -60), (600, 70)), "任务完成", 40, colour=[0.95, 0.8, 0.4, 1],
               key="任务完成"),
