@@ -43,8 +43,16 @@ class MenuWindow : public PlayerWindow {
 };
 
 TEST_F(MenuWindow, AClickClosesTheLoginRewardAndTheFreeCoinsButtonPaysAHundred) {
-  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  ASSERT_TRUE(runUntil([&] { return at(kReward).activeSelf(); }, 6));
   const int before = coins();
+  // The reward covers the menu: the frontmost takes the click, the button under it gets none.
+  person->click(centreOf("Canvas/Main/FreeCoinsBtn"));
+  settle();
+  EXPECT_EQ(coins(), before);
+  person->click(centreOf(std::string(kReward) + "/Card/CloseBtn"));
+  settle();
+  EXPECT_FALSE(at(kReward).activeSelf());
   person->click(centreOf("Canvas/Main/FreeCoinsBtn"));
   settle();
   EXPECT_EQ(coins(), before + 100);

@@ -1,13 +1,20 @@
-// The back key's toast on the shipped menu, drawn by the game for the desktop host, as the real
-// binary renders it offscreen: a dark box of light text at the bottom centre, clear of the
+// The back key's toast on the shipped menu, drawn by the game for the desktop host, as the game
+// renders it offscreen: a dark box of light text at the bottom centre, clear of the
 // menu's buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "app/GameSession.h"
+#include "app/OffscreenScreenshot.h"
+#include "engine/render/RenderTestSupport.h"
+#include "modes/SavedProgress.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/PreferenceStore.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/Image.h"
-#include "support/ConsolePipe.h"
+#include "support/ScopedEnvironment.h"
 
 namespace outpost {
 namespace {
@@ -24,18 +31,28 @@ bool toastBox(Rgba8 p) {
 }
 
 TEST(ToastScreenshot, TheBackKeyToastSitsAtTheBottomCentreAboveTheMenuButtons) {
+  auto keepAlive = testing::openTestWindow();
+  if (!keepAlive) GTEST_SKIP() << "no offscreen GL context here";
+  testing::ScopedEnvironment env;
+  env.set("XDG_DATA_HOME", ::testing::TempDir());
+  LogSinks::get().setEcho(false);
+  AppOptions options;
+  options.headless = true;
+  options.fresh = true;
+  options.language = "English";
+  GameSession session(options);
+  World& world = session.world();
+  world.prefs().writeInt(SavedProgress::totalRewardGet, 7);  // no login gift over the menu
+  ASSERT_TRUE(session.loadFirstScene());
+  world.stepFrames(10, session.fixedDelta());
+  EngineInput& input = inputOf(world);
+  input.pressKey(Key::Escape);
+  world.step(session.fixedDelta());
+  input.releaseKey(Key::Escape);
+  world.stepFrames(20, session.fixedDelta());
   const std::string path = ::testing::TempDir() + "toast-screenshot.png";
-  const auto results =
-      testing::runConsoleScript(OUTPOST_SOURCE_ASSETS, "--fresh --language English",
-                                "pref set totalRewardGet int 7\n"
-                                "load 0\n"
-                                "frames 10\n"
-                                "key Escape press\n"
-                                "frames 20\n"
-                                "screenshot " +
-                                    path + "\n");
-  ASSERT_EQ(results.size(), 6u);
-  if (!results.back().value("ok", false)) GTEST_SKIP() << "no offscreen GL context here";
+  ASSERT_EQ(OffscreenScreenshot::run(world, {.path = path, .frames = 1}), 0);
+  LogSinks::get().setEcho(true);
   auto picture = Image::load(path);
   ASSERT_TRUE(picture.has_value());
   ASSERT_EQ(picture->height(), 720);
