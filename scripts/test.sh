@@ -11,7 +11,10 @@ extra=()
 if [ "${OUTPOST_SANITIZE:-0}" = 1 ]; then
   build=${OUTPOST_BUILD_DIR:-build-sanitize}
   extra+=(-DOUTPOST_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+  # The sanitizers' tracking of dynamic thread-local blocks does not know this glibc's layout:
+  # the exit leak check read a made-up block of the GL driver's and crashed. Leaks are still
+  # checked everywhere; only blocks of dynamically loaded libraries go unscanned.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   # The software GL driver's worker threads are still winding down when the leak check stops
   # the process at exit, and under a loaded machine the check's tracer has crashed on them. One
