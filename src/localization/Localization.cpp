@@ -153,6 +153,9 @@ void Localization::reset() {
   localizationLoaded = false;
   currentLanguage = "Example";
   localizeObjects.clear();
+  // The language choice belongs to the same start state: left set, the next look-up would find
+  // the table gone and never load it again.
+  Languages::isInitLanguages = false;
 }
 
 }  // namespace outpost
