@@ -104,8 +104,25 @@ struct BadText {
   std::size_t offset;
 };
 
+// An object of 1,000 keys k0 to k999, and then `last` once more.
+std::string thousandKeysAnd(const std::string& last) {
+  std::string text = "{\"big\": {";
+  for (int i = 0; i < 1000; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
+  return text + "\"" + last + "\": 1}}";
+}
+
 TEST(ValueJsonText, BadTextIsRefusedWithItsPlace) {
   const std::vector<BadText> cases = {
+      {"duplicate key in a large object", thousandKeysAnd("k500"), "/big/k500",
+       "duplicate key 'k500'", JsonError::kNoOffset},
+      // The 129th array is refused where it would sit, inside the 128th.
+      {"arrays nested past the limit", std::string(129, '[') + std::string(129, ']'),
+       [] {
+         std::string pointer;
+         for (int i = 0; i < 128; ++i) pointer += "/0";
+         return pointer;
+       }(),
+       "arrays and objects nest deeper than 128 levels", JsonError::kNoOffset},
       {"duplicate key", R"({"a": {"b": 1, "b": 2}})", "/a/b", "duplicate key 'b'",
        JsonError::kNoOffset},
       {"integer beyond 64 signed bits", "[1, 18446744073709551615]", "/1",
@@ -127,6 +144,17 @@ TEST(ValueJsonText, BadTextIsRefusedWithItsPlace) {
       EXPECT_EQ(e.offset(), c.offset);
     }
   }
+}
+
+TEST(ValueJsonText, ALargeObjectOfDistinctKeysAndValuesNestedToTheLimitAreRead) {
+  EXPECT_EQ(ValueJson::parse(thousandKeysAnd("k1000"))
+                .asRecord()
+                .fields.at(0)
+                .second.asRecord()
+                .fields.size(),
+            1001u);
+  const std::size_t limit = ValueJson::kMaxNesting;
+  EXPECT_TRUE(ValueJson::parse(std::string(limit, '[') + std::string(limit, ']')).is<ValueArray>());
 }
 
 TEST(ValueJsonText, PrintingNeverThrowsOnBrokenText) {

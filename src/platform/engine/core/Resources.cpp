@@ -36,6 +36,16 @@ bool Resources::exists(std::string_view relative) const {
   return path && fs::is_regular_file(*path, ec);
 }
 
+std::optional<std::uintmax_t> Resources::sizeOf(std::string_view relative) const {
+  auto path = resolve(relative);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(*path, ec)) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(*path, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
 std::string Resources::defaultRoot() {
   if (const char* env = std::getenv("OUTPOST_ASSETS"); env && *env) return env;
   std::error_code ec;

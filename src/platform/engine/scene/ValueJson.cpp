@@ -10,6 +10,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/scene/JsonKeyIndex.h"
 #include "platform/engine/scene/JsonPointer.h"
 
 namespace outpost {
@@ -420,10 +421,17 @@ class ValueBuilder {
     return open(Value(std::move(r)));
   }
   bool key(std::string& k) {
-    auto& rec = std::get<ValueRecord>(stack_.back().container->v);
-    for (const auto& [existing, value] : rec.fields)
-      if (existing == k) return fail("duplicate key '" + k + "'", &k);
-    stack_.back().key = std::move(k);
+    Frame& f = stack_.back();
+    const auto& fields = std::get<ValueRecord>(f.container->v).fields;
+    // A scan is quickest for the small objects files are made of; a large one gets an index, so
+    // that the check stays linear in the number of keys.
+    if (fields.size() < kScannedKeys) {
+      for (const auto& [existing, value] : fields)
+        if (existing == k) return fail("duplicate key '" + k + "'", &k);
+    } else if (f.keys.contains(fields, k)) {
+      return fail("duplicate key '" + k + "'", &k);
+    }
+    f.key = std::move(k);
     return true;
   }
   bool end_object() { return close(); }
@@ -448,9 +456,12 @@ class ValueBuilder {
   }
 
  private:
+  static constexpr std::size_t kScannedKeys = 16;
+
   struct Frame {
     Value* container;
     std::string key;
+    JsonKeyIndex keys;  // used by a large object only
   };
 
   Value* place(Value v) {
@@ -472,7 +483,10 @@ class ValueBuilder {
     return true;
   }
   bool open(Value container) {
-    stack_.push_back({place(std::move(container)), {}});
+    if (stack_.size() >= ValueJson::kMaxNesting)
+      return fail("arrays and objects nest deeper than " + std::to_string(ValueJson::kMaxNesting) +
+                  " levels");
+    stack_.push_back({place(std::move(container)), {}, {}});
     return true;
   }
   bool close() {
