@@ -237,7 +237,12 @@ class Parser {
       FieldType vec3 = FieldType::of(FieldKind::Vec3);
       if (Value* v = find(n, "position")) o.position = typed(*v, vec3, np / "position").asVec3();
       if (Value* v = find(n, "rotation")) o.rotation = typed(*v, vec3, np / "rotation").asVec3();
-      if (Value* v = find(n, "scale")) o.scale = typed(*v, vec3, np / "scale").asVec3();
+      if (Value* v = find(n, "scale")) {
+        o.scale = typed(*v, vec3, np / "scale").asVec3();
+        // Flat on an axis, the object's colliders have no volume and its node no inverse.
+        if (o.scale.x == 0 || o.scale.y == 0 || o.scale.z == 0)
+          fail(np / "scale", "a scale of 0 flattens the object; each axis needs a non-zero scale");
+      }
     }
   }
 
