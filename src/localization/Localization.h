@@ -56,9 +56,6 @@ class Localization {
   // Back to the state at process start: no table, language "Example", nothing registered, no
   // language chosen.
   static void reset();
-
- private:
-  static void parseTable(const std::string& text);
 };
 
 }  // namespace outpost
