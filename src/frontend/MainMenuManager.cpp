@@ -232,9 +232,8 @@ void MainMenuManager::ShowClickedGun(int val) {
 void MainMenuManager::BuyGunButton() {
   const std::optional<int> price = gunPrice(GunChoosed);
   PreferenceStore& prefs = world().prefs();
-  if (price && prefs.readInt(SavedProgress::TotalCash) >= *price) {
-    SavedProgress::addCash(prefs, -*price);
-    prefs.writeInt(SavedProgress::gunKey(GunChoosed), 1);
+  if (price && SavedProgress::spendCash(
+                   prefs, *price, [&] { prefs.writeInt(SavedProgress::gunKey(GunChoosed), 1); })) {
     ShowClickedGun(GunChoosed);
     return;
   }
@@ -247,8 +246,11 @@ void MainMenuManager::SelectGunButton() {
 
 void MainMenuManager::buyVideobuyReward() {
   if (GunChoosed != 2) return;
-  world().prefs().writeInt(SavedProgress::gunKey(2), 1);
-  SelectGunButton();
+  PreferenceStore& prefs = world().prefs();
+  prefs.writeTogether([&] {
+    prefs.writeInt(SavedProgress::gunKey(2), 1);
+    SelectGunButton();
+  });
 }
 
 void MainMenuManager::ShowRewardedVideo() {
