@@ -113,7 +113,7 @@ BENCHMARK(BM_SceneFileBuild)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// One object of `keys` keys, the largest being about 2.4 MB at 200,000; with `duplicate` the
+// One object of `keys` keys, the largest being about 3.6 MB at 200,000; with `duplicate` the
 // last key repeats the first, so the file is refused only at its end.
 std::string manyKeysScene(std::int64_t keys, bool duplicate) {
   std::string s = "{\"settings\": {";
