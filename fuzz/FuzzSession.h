@@ -11,13 +11,14 @@
 
 namespace outpost::fuzzing {
 
-inline GameSession& session() {
-  static std::unique_ptr<GameSession> made = [] {
+// `host` as on the command line; the first call in the process decides it.
+inline GameSession& session(const char* host = "simulated") {
+  static std::unique_ptr<GameSession> made = [host] {
     LogSinks::get().setEcho(false);
     AppOptions options;
     options.headless = true;
     options.fresh = true;
-    options.host = "simulated";
+    options.host = host;
     options.hostAnswers = "manual";
     options.language = "English";
     return std::make_unique<GameSession>(options);

@@ -29,10 +29,15 @@ struct Stage {
   AplovinAd* revive = nullptr;
 };
 
+// No host: answers come in all the same, and nothing piles up its requests and toasts.
+World& world() {
+  return fuzzing::session("none").world();
+}
+
 // The shipped coin store and a revive component, built once.
 Stage& stage() {
   static Stage made = [] {
-    World& world = fuzzing::session().world();
+    World& world = ::world();
     Stage s;
     if (TemplateLibrary* templates = world.service<TemplateLibrary>()) {
       SceneObject& panel = templates->instantiate(world, "CoinStorePanel", {}, {});
@@ -48,7 +53,7 @@ Stage& stage() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  World& world = fuzzing::session().world();
+  World& world = ::world();
   Stage& s = stage();
   // A purchase and a video waiting for their answers, as after two taps in the store.
   if (s.store) {
