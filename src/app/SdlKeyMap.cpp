@@ -22,6 +22,8 @@ std::optional<Key> SdlKeyMap::fromScancode(SDL_Scancode s) {
       return Key::Enter;
     case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
+    case SDL_SCANCODE_AC_BACK:  // Android's back key is the game's back, as Escape is
+      return Key::Escape;
     case SDL_SCANCODE_TAB:
       return Key::Tab;
     case SDL_SCANCODE_BACKSPACE:

@@ -28,6 +28,7 @@ TEST(SdlKeyMap, ScancodesAreThePhysicalKeys) {
   };
   for (const ScancodeCase& c : cases)
     EXPECT_EQ(SdlKeyMap::fromScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
+  EXPECT_EQ(SdlKeyMap::fromScancode(SDL_SCANCODE_AC_BACK), Key::Escape) << "a phone's back key";
   EXPECT_EQ(SdlKeyMap::fromMouseButton(SDL_BUTTON_LEFT), Key::Mouse0);
   EXPECT_EQ(SdlKeyMap::fromMouseButton(SDL_BUTTON_RIGHT), Key::Mouse1);
   EXPECT_EQ(SdlKeyMap::fromMouseButton(SDL_BUTTON_X2), Key::Mouse4);
