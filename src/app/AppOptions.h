@@ -15,7 +15,8 @@ struct AppOptions {
   bool fresh = false;                // start with an empty in-memory preference store
   std::string language;              // system language the game sees; empty = from the locale
   std::uint64_t seed = 12345;        // random seed
-  std::string host = "desktop";      // host activity: desktop (offline) | simulated | none
+  std::string host = "desktop";      // host activity: desktop (offline) | simulated | none;
+                                     // jni when the game runs in its library for Java
   std::string hostAnswers = "auto";  // simulated host: auto | manual
   double fps = 40;                   // fixed frames per second headless
   std::string screenshot;            // render offscreen and write this PNG

@@ -25,6 +25,7 @@
 #include "platform/engine/ui/UiInput.h"
 #include "platform/host/DesktopHostSystem.h"
 #include "platform/host/HostActivity.h"
+#include "platform/host/JniHostSystem.h"
 #include "platform/host/NoHost.h"
 #include "platform/host/SimulatedHostSystem.h"
 
@@ -76,6 +77,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
     settings.manual = options_.hostAnswers == "manual";
     host_ = SimulatedHostSystem::install(*world_, settings);
     host_->setTextLookup(localizedText);
+  } else if (options_.host == "jni") {
+    JniHostSystem::install(*world_);
   } else {
     HostActivity::install(*world_, std::make_shared<NoHost>());
   }
