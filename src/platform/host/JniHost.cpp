@@ -170,13 +170,7 @@ void JniHost::runTask(std::int64_t id) {
     task = std::move(found->second);
     a.host->tasks_.erase(found);
   }
-  try {
-    task();
-  } catch (const std::exception& e) {
-    log::error(std::string("host UI thread task failed: ") + e.what());
-  } catch (...) {
-    log::error("host UI thread task failed");
-  }
+  runUiTask(task);
 }
 
 }  // namespace outpost

@@ -15,8 +15,7 @@ public class CoinStoreOnTheJvmTest {
   @Before
   public void openTheStore() {
     game = new JvmGame();
-    game.run("pref set totalRewardGet int 7"); // no login gift in the way
-    game.run("load 0");
+    game.openMenu();
     game.run("click Canvas/Main/CoinStoreBtn");
     game.run("frames 1");
     assertTrue(game.run("ui CoinStorePanel").contains("\"visible\":true"));

@@ -16,8 +16,7 @@ public class GameRequestsOnTheJvmTest {
   @Before
   public void open() {
     game = new JvmGame();
-    game.run("pref set totalRewardGet int 7"); // no login gift in the way
-    game.run("load 0");
+    game.openMenu();
   }
 
   @After
@@ -67,8 +66,7 @@ public class GameRequestsOnTheJvmTest {
     game.answers.restored(7);
     game.answers.send("Sdk", "SdkCallRestoreSuccess", "8 \ud83d\ude00 金币");
     game.answers.send("Sdk", "SdkCallRestoreSuccess", "a\u0000b");
-    game.run("frames 1");
-    String log = game.log();
+    String log = game.logAfterAFrame();
     assertTrue(log, log.contains("恢复内购成功!!!!! == 7\""));
     assertTrue(log, log.contains("恢复内购成功!!!!! == 8 \ud83d\ude00 金币\""));
     assertTrue(log, log.contains("恢复内购成功!!!!! == a\\u0000b\""));
@@ -79,8 +77,7 @@ public class GameRequestsOnTheJvmTest {
     game.log();
     game.answers.send("Canvas", "QuitApp", "");
     game.answers.send("Sdk", "initGameSdk", "");
-    game.run("frames 1");
-    String log = game.log();
+    String log = game.logAfterAFrame();
     assertTrue(log, log.contains("host answer refused: QuitApp to 'Canvas' is not an answer"));
     assertTrue(log, log.contains("host answer refused: initGameSdk to 'Sdk' is not an answer"));
     assertTrue(game.run("state").contains("\"quitRequested\":false"));

@@ -20,7 +20,7 @@ public class HostFailuresOnTheJvmTest {
                     throw new IllegalStateException("no banner today");
                   }
                 })) {
-      game.run("load 0");
+      game.openMenu();
       game.services.takeRequests();
       game.log();
       game.run("call Sdk GameSdkBridge showBanner");
@@ -38,7 +38,7 @@ public class HostFailuresOnTheJvmTest {
   @Test
   public void aHostWithoutTheMethodsIsLoggedCallByCallAndTheGameGoesOn() {
     try (JvmGame game = new JvmGame(answers -> new DesktopServices(answers, false), new Object())) {
-      game.run("load 0");
+      game.openMenu();
       game.run("call Sdk GameSdkBridge showInterstitial 0");
       game.run("call Sdk GameSdkBridge showGameMessage 您的金币不足");
       String log = game.log();

@@ -55,6 +55,18 @@ final class JvmGame implements AutoCloseable {
     return run("log");
   }
 
+  /** The log lines since last asked, after one more frame has taken what was sent. */
+  String logAfterAFrame() {
+    run("frames 1");
+    return log();
+  }
+
+  /** The menu, with the login gifts all taken so that none is in the way. */
+  void openMenu() {
+    run("pref set totalRewardGet int 7");
+    run("load 0");
+  }
+
   @Override
   public void close() {
     GameLibrary.close();

@@ -55,12 +55,11 @@ public class ReviveOnTheJvmTest {
 
     game.answers.adEvent(GameAnswers.MISSION_MANAGER, "REWARDAPPROVED");
     game.answers.adEvent(GameAnswers.MISSION_MANAGER, "REWARDAPPROVEDINFO");
-    game.run("frames 2");
+    String log = game.logAfterAFrame();
     assertTrue(game.run("ui HUD/MissionFailed").contains("\"visible\":true"));
     assertTrue(game.run("ui HUD/RevivePanel").contains("\"visible\":false"));
     assertEquals("0.0", game.run("get " + PLAYER + " hitPoints"));
     assertEquals("0.0", game.run("timescale"));
-    String log = game.log();
     assertTrue(log, log.contains("no revive on offer"));
   }
 }
