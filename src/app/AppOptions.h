@@ -8,6 +8,13 @@
 
 namespace outpost {
 
+// Phones show the touch controls from the start: there they are the input.
+#ifdef OUTPOST_TOUCH_FIRST
+inline constexpr bool kTouchFirst = true;
+#else
+inline constexpr bool kTouchFirst = false;
+#endif
+
 struct AppOptions {
   bool headless = false;             // no window, no GPU, no sound device; fixed time step
   std::string script;                // automation console script ("-" = standard input)
@@ -21,7 +28,7 @@ struct AppOptions {
   double fps = 40;                   // fixed frames per second headless
   std::string screenshot;            // render offscreen and write this PNG
   int frames = 3;                    // frames to run before the screenshot
-  bool touch = false;                // show the on-screen touch controls
+  bool touch = kTouchFirst;          // show the on-screen touch controls
   std::string autoplay;              // "mission N" | "survival": run the bot
   int runs = 1;                      // autoplay runs
   int scene = 0;                     // first scene to load

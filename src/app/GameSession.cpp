@@ -129,7 +129,11 @@ int GameSession::runScript(GameSession& session) {
 }
 
 int GameSession::run(const AppOptions& options) {
-  bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#ifdef __ANDROID__
+  const bool haveDisplay = true;  // a phone always has its screen
+#else
+  const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
   AppOptions o = options;
   if (!o.headless && o.script.empty() && o.screenshot.empty() && !haveDisplay) {
     log::info("No display found: running the headless demo instead of a window.");

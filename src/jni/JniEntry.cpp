@@ -128,8 +128,15 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 #ifdef __ANDROID__
+#include <SDL.h>
+
+#include <cstdlib>
+
 // SDL's Java activity starts the game on its own thread through this function.
 extern "C" JNIEXPORT int SDL_main(int argc, char* argv[]) {
+  // The saved progress and the log go to the user's data folder: on a phone, the app's own.
+  if (const char* internal = SDL_AndroidGetInternalStoragePath())
+    setenv("XDG_DATA_HOME", internal, 0);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return outpost::NativeGame::run(args);
 }
