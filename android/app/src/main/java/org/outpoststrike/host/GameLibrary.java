@@ -12,9 +12,9 @@ public final class GameLibrary {
     System.loadLibrary(name);
   }
 
-  /** Loads the library from a file. */
+  /** Loads the library from a file; a relative path is taken from the working folder. */
   public static void loadFile(String path) {
-    System.load(path);
+    System.load(new java.io.File(path).getAbsolutePath());
   }
 
   /** The object whose public methods the game's host calls go to; set it before the game starts. */
