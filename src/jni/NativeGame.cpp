@@ -35,6 +35,12 @@ struct Session {
 std::mutex sessionMutex;
 Session session;
 
+void closeSession() {
+  // The console goes before the world it drives.
+  session.console.reset();
+  session.game.reset();
+}
+
 }  // namespace
 
 int NativeGame::run(const std::vector<std::string>& args) {
@@ -46,7 +52,7 @@ int NativeGame::run(const std::vector<std::string>& args) {
 bool NativeGame::open(const std::vector<std::string>& args) {
   std::optional<AppOptions> options = parse(args);
   std::lock_guard lock(sessionMutex);
-  session = {};
+  closeSession();
   if (!options) {
     log::error("the game's library cannot open a session with those words");
     return false;
@@ -66,9 +72,7 @@ std::string NativeGame::command(const std::string& line) {
 
 void NativeGame::close() {
   std::lock_guard lock(sessionMutex);
-  // The console goes before the world it drives.
-  session.console.reset();
-  session.game.reset();
+  closeSession();
 }
 
 }  // namespace outpost
