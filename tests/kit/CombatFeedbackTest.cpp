@@ -127,8 +127,9 @@ TEST_F(CombatFeedbackTest, EachShotFlashesOnTheHeldGunAndKicksItAndAutomaticsDra
   auto tracers = startedOf(EffectKind::Tracer);
   ASSERT_EQ(tracers.size(), 1u);
   EXPECT_NEAR(tracers[0].end.z, 19.5f, 0.05f) << "to where the bullet struck";
-  EXPECT_LT(distance(tracers[0].position, rig.camera->node().position()), 1.0f)
-      << "from the gun in hand";
+  const Vec3 eye = rig.camera->node().position();
+  EXPECT_LT(distance(tracers[0].position, eye), 4.0f) << "from just in front of the gun in hand";
+  EXPECT_GT(distance(tracers[0].position, eye), 2.0f) << "not from inside the player's eye";
 }
 
 TEST_F(CombatFeedbackTest, ASoldiersShotFlashesAndTracesFromItsOwnGun) {

@@ -14,13 +14,14 @@ namespace {
 // The player's view shakes within this many blast radii, hardest at the centre.
 constexpr float kShakeReach = 3;
 
-const Color kFlash{1.0f, 0.8f, 0.4f};
-const Color kTracer{1.0f, 0.85f, 0.5f};
+// Over 1 on purpose: the middle of a flash or a tracer burns white.
+const Color kFlash{1.6f, 1.2f, 0.6f};
+const Color kTracer{1.8f, 1.5f, 0.8f};
 const Color kSparks{1.0f, 0.78f, 0.35f};
 const Color kDust{0.72f, 0.64f, 0.5f, 0.85f};
 const Color kBlood{0.62f, 0.05f, 0.04f, 0.9f};
-const Color kFire{1.0f, 0.5f, 0.15f};
-const Color kSmoke{0.22f, 0.21f, 0.2f, 0.8f};
+const Color kFire{1.6f, 0.75f, 0.25f};
+const Color kSmoke{0.16f, 0.15f, 0.14f, 0.85f};
 }  // namespace
 
 void CombatEffects::muzzleFlash(World& world, Vec3 at, Vec3 direction, float size,
@@ -42,7 +43,7 @@ void CombatEffects::tracer(World& world, Vec3 from, Vec3 to) {
   e.end = to;
   e.direction = to - from;
   e.colour = kTracer;
-  e.size = 0.06f;
+  e.size = 0.08f;
   WorldEffects::of(world).add(e);
 }
 
@@ -77,13 +78,13 @@ void CombatEffects::blast(World& world, Vec3 centre, float radius) {
   fire.kind = EffectKind::Fireball;
   fire.position = centre + Vec3{0, 0.3f, 0};
   fire.colour = kFire;
-  fire.size = r * 0.4f;
+  fire.size = r * 0.55f;
   effects.add(fire);
   Effect smoke;
   smoke.kind = EffectKind::Smoke;
   smoke.position = centre + Vec3{0, 0.6f, 0};
   smoke.colour = kSmoke;
-  smoke.size = r * 0.35f;
+  smoke.size = r * 0.45f;
   effects.add(smoke);
   Effect dust;
   dust.kind = EffectKind::Puff;

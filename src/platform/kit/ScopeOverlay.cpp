@@ -10,7 +10,8 @@ namespace outpost {
 void ScopeOverlay::onLateFrame() {
   const CameraContract* cam = CameraContract::find(world());
   const AimZoom* zoom = cam ? cam->object().getComponent<AimZoom>() : nullptr;
-  const bool wanted = zoom && zoom->scoped();
+  // Not over the pause and end panels, which stop time.
+  const bool wanted = zoom && zoom->scoped() && world().timeScale() > 0;
   if (SceneObject* s = scope.get()) s->setActive(wanted);
   if (SceneObject* c = crosshair.get()) c->setActive(!wanted);
   shown_ = wanted;

@@ -28,6 +28,8 @@ namespace {
 
 // A shot into the open sky still draws its tracer this far, metres.
 constexpr float kMissTracerLength = 120;
+// Metres in front of the player's muzzle where its tracer starts.
+constexpr float kTracerSkip = 3;
 
 // The first hit along a ray that is not part of the player, or null.
 const ColliderHit* firstForeignHit(const std::vector<ColliderHit>& hits,
@@ -143,7 +145,12 @@ void WeaponUnit::showShot(Vec3 origin, const std::vector<Vec3>& stops) {
     const Vec3 inCamera = Mat4::view(eye.position(), eye.rotation()).transformPoint(from);
     CombatEffects::muzzleFlash(w, inCamera, Vec3::forward(), flashSize, true);
   }
-  if (!semiAuto && !stops.empty()) CombatEffects::tracer(w, from, stops.front());
+  if (!semiAuto && !stops.empty()) {
+    // Seen from right behind the gun, a tracer from the muzzle itself would fill the view.
+    const Vec3 path = stops.front() - from;
+    const float skip = std::min(kTracerSkip, path.length() * 0.5f);
+    CombatEffects::tracer(w, from + path.normalized() * skip, stops.front());
+  }
 }
 
 void WeaponUnit::Reload() {

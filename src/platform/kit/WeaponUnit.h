@@ -44,7 +44,7 @@ class WeaponUnit : public Component {
 
   // --- Look (automatic guns also draw a tracer with every shot)
   Vec3 muzzle{0, 0, 0.3f};  ///< Where shots leave, metres in the weapon's own space.
-  float flashSize = 0.12f;  ///< Metres across the muzzle flash. [> 0]
+  float flashSize = 0.16f;  ///< Metres across the muzzle flash. [> 0]
   // Aimed, the camera's field of view is multiplied by this: 1 keeps it, 0.3 is a sniper scope.
   float zoomFactor = 1;       ///< [0.05..1]
   float zoomLookScale = 1;    ///< Aimed, look sensitivity is multiplied by this. [> 0]

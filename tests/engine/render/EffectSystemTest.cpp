@@ -133,8 +133,8 @@ TEST(EffectSystem, ATracerRacesFromTheMuzzleToWhereTheBulletStoppedAndEndsThere)
     EXPECT_LE(v.position.z, 60.5f) << "never past where the bullet stopped";
     EXPECT_GE(v.position.z, -0.5f) << "never behind the muzzle";
   }
-  effects.advance(0.2f);
-  EXPECT_EQ(effects.liveParticles(), 0u) << "gone once it has arrived";
+  effects.advance(0.3f);
+  EXPECT_EQ(effects.liveParticles(), 0u) << "gone once its tail has caught up at the target";
 
   tracer.end = {0, 1, 0.2f};  // a shot into a wall at arm's length
   effects.add(tracer);

@@ -7,8 +7,8 @@ namespace outpost {
 namespace {
 constexpr float kFlashLife = 0.06f;  // seconds: about two frames at 30 fps
 constexpr float kGravity = 9.81f;
-constexpr float kTracerSpeed = 240;  // metres a second: slow enough to be seen for a few frames
-constexpr float kTracerLength = 4;   // metres of bright streak
+constexpr float kTracerSpeed = 160;  // metres a second: slow enough to be seen for a few frames
+constexpr float kTracerLength = 6;   // metres of bright streak
 
 Vec3 unitOr(Vec3 v, Vec3 fallback) {
   Vec3 n = v.normalized();
@@ -94,6 +94,7 @@ void EffectSystem::addSparks(const Effect& effect, Vec3 dir, float size) {
     s.life = 0.2f + random01() * 0.2f;
     s.gravity = kGravity;
     s.streak = true;
+    s.shape = 3;
     s.onViewModel = effect.onViewModel;
     push(s);
   }
@@ -106,13 +107,16 @@ void EffectSystem::addTracer(const Effect& effect, float size) {
   Particle t;
   t.tracer = true;
   t.streak = true;
+  t.shape = 3;
   t.origin = effect.position;
   t.position = effect.position;
   t.velocity = path * (kTracerSpeed / distance);
   t.colour = effect.colour;
   t.size = size;
   t.length = std::min(kTracerLength, distance);
-  t.life = distance / kTracerSpeed;
+  t.end = effect.end;
+  // Its head stops where the bullet did and its tail catches up: it ends drawn into the target.
+  t.life = (distance + t.length) / kTracerSpeed;
   push(t);
 }
 
@@ -182,6 +186,10 @@ void EffectSystem::advance(float dt) {
   if (!(dt > 0)) return;  // paused, or a bad delta
   for (Particle& p : particles_) {
     p.age += dt;
+    if (p.tracer) {
+      p.travelled += kTracerSpeed * dt;
+      continue;
+    }
     if (p.drag > 0) p.velocity = p.velocity * std::max(0.0f, 1.0f - p.drag * dt);
     p.velocity.y -= p.gravity * dt;
     p.position += p.velocity * dt;
@@ -210,10 +218,14 @@ void EffectSystem::build(const ViewCamera& camera, bool viewModel,
       Vec3 along = velocity.normalized();
       float length = std::max(p.size * 2.0f, velocity.length() * 0.05f);
       if (p.tracer) {
-        // From its head back along the path, never behind the muzzle it left.
-        const float travelled = distance(p.position, p.origin);
-        length = std::min(p.length, travelled);
-        centre = centre - along * (length * 0.5f);
+        // From its head back along the path, never behind the muzzle nor past the target.
+        const Vec3 path = p.end - p.origin;
+        const float total = path.length();
+        along = path / std::max(total, 1e-4f);
+        const float head = std::min(p.travelled, total);
+        const float tail = std::clamp(p.travelled - p.length, 0.0f, head);
+        length = head - tail;
+        centre = p.origin + along * ((head + tail) * 0.5f);
       }
       Vec3 side = cross(along, (camera.position - centre).normalized());
       if (side.lengthSquared() > 1e-6f && length > 0) {

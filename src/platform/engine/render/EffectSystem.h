@@ -17,7 +17,7 @@ struct EffectVertex {
   Vec3 position;  ///< World metres.
   Vec2 corner;    ///< -1..1 across the billboard; the shader draws the glow from it.
   Color colour;   ///< Already scaled by the fade.
-  float shape;    ///< 0 round glow, 1 four-pointed star, 2 soft cloud.
+  float shape;    ///< 0 round glow, 1 four-pointed star, 2 soft cloud, 3 streak.
 };
 
 class EffectSystem {
@@ -48,8 +48,8 @@ class EffectSystem {
     bool streak = false, onViewModel = false, solid = false;
     // Tracers: where the bullet left and how long the bright streak is behind its head.
     bool tracer = false;
-    Vec3 origin;
-    float length = 0;
+    Vec3 origin, end;
+    float length = 0, travelled = 0;
   };
 
   void push(const Particle& particle);
