@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/Languages.h"
 #include "localization/Localization.h"
 #include "modes/BulletShop.h"
 #include "modes/LevelManager.h"
@@ -53,8 +54,13 @@ class MissionSceneFile : public testing::EngineFixture {
     BulletShop::m_instance.reset();
     WeaponSystemControll::instance.reset();
     Localization::reset();
+    Languages::isInitLanguages = false;
   }
-  ~MissionSceneFile() override { Localization::reset(); }
+  // The scene's Languages loads the table again in the next test only if it is told to.
+  ~MissionSceneFile() override {
+    Localization::reset();
+    Languages::isInitLanguages = false;
+  }
 
   void play(int mission) {
     store.writeInt(SavedProgress::SelectedLevel, mission);

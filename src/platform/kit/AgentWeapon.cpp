@@ -31,7 +31,7 @@ bool AgentWeapon::Fire() {
   KitSounds::play(w, fireSound, eye);
   const Node* gunNode = gun.get();
   const Vec3 from = gunNode ? gunNode->transformPoint(muzzle) : eye;
-  CombatEffects::muzzleFlash(w, from, gunNode ? gunNode->forward() : aim, 0.35f, false);
+  CombatEffects::muzzleFlash(w, from, gunNode ? gunNode->forward() : aim, 0.5f, false);
   PhysicsSystem* physics = w.system<PhysicsSystem>();
   if (!physics || aim.lengthSquared() < 1e-8f) return true;
   const SoldierContract* target = self->TargetAIComponent.get();
