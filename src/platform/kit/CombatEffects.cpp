@@ -22,77 +22,51 @@ const Color kDust{0.72f, 0.64f, 0.5f, 0.85f};
 const Color kBlood{0.62f, 0.05f, 0.04f, 0.9f};
 const Color kFire{1.6f, 0.75f, 0.25f};
 const Color kSmoke{0.16f, 0.15f, 0.14f, 0.85f};
+
+Effect effectOf(EffectKind kind, Vec3 at, Vec3 direction, Color colour, float size) {
+  Effect e;
+  e.kind = kind;
+  e.position = at;
+  e.direction = direction;
+  e.colour = colour;
+  e.size = size;
+  return e;
+}
+
 }  // namespace
 
 void CombatEffects::muzzleFlash(World& world, Vec3 at, Vec3 direction, float size,
                                 bool onViewModel) {
-  Effect e;
-  e.kind = EffectKind::MuzzleFlash;
-  e.position = at;
-  e.direction = direction;
-  e.colour = kFlash;
-  e.size = size;
+  Effect e = effectOf(EffectKind::MuzzleFlash, at, direction, kFlash, size);
   e.onViewModel = onViewModel;
   WorldEffects::of(world).add(e);
 }
 
 void CombatEffects::tracer(World& world, Vec3 from, Vec3 to) {
-  Effect e;
-  e.kind = EffectKind::Tracer;
-  e.position = from;
+  Effect e = effectOf(EffectKind::Tracer, from, to - from, kTracer, 0.08f);
   e.end = to;
-  e.direction = to - from;
-  e.colour = kTracer;
-  e.size = 0.08f;
   WorldEffects::of(world).add(e);
 }
 
 void CombatEffects::impact(World& world, Vec3 point, Vec3 normal, SurfaceKind surface) {
-  Effect e;
-  e.position = point;
-  e.direction = normal;
+  WorldEffects& effects = WorldEffects::of(world);
   switch (surface) {
     case SurfaceKind::Metal:
-      e.kind = EffectKind::HitSpark;
-      e.colour = kSparks;
-      e.size = 0.3f;
-      break;
+      return effects.add(effectOf(EffectKind::HitSpark, point, normal, kSparks, 0.3f));
     case SurfaceKind::Flesh:
-      e.kind = EffectKind::Puff;
-      e.colour = kBlood;
-      e.size = 0.3f;
-      break;
+      return effects.add(effectOf(EffectKind::Puff, point, normal, kBlood, 0.3f));
     case SurfaceKind::Dust:
-      e.kind = EffectKind::Puff;
-      e.colour = kDust;
-      e.size = 0.45f;
-      break;
+      return effects.add(effectOf(EffectKind::Puff, point, normal, kDust, 0.45f));
   }
-  WorldEffects::of(world).add(e);
 }
 
 void CombatEffects::blast(World& world, Vec3 centre, float radius) {
   WorldEffects& effects = WorldEffects::of(world);
   const float r = std::max(radius, 0.5f);
-  Effect fire;
-  fire.kind = EffectKind::Fireball;
-  fire.position = centre + Vec3{0, 0.3f, 0};
-  fire.colour = kFire;
-  fire.size = r * 0.55f;
-  effects.add(fire);
-  Effect smoke;
-  smoke.kind = EffectKind::Smoke;
-  smoke.position = centre + Vec3{0, 0.6f, 0};
-  smoke.colour = kSmoke;
-  smoke.size = r * 0.45f;
-  effects.add(smoke);
-  Effect dust;
-  dust.kind = EffectKind::Puff;
-  dust.position = centre;
-  dust.direction = Vec3::up();
-  dust.colour = kDust;
-  dust.size = r * 0.3f;
-  effects.add(dust);
+  const Vec3 up = Vec3::up();
+  effects.add(effectOf(EffectKind::Fireball, centre + up * 0.3f, up, kFire, r * 0.55f));
+  effects.add(effectOf(EffectKind::Smoke, centre + up * 0.6f, up, kSmoke, r * 0.45f));
+  effects.add(effectOf(EffectKind::Puff, centre, up, kDust, r * 0.3f));
 
   KitLocator& kit = KitLocator::of(world);
   PlayerWalker* walker = kit.walker(world);
