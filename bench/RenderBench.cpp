@@ -171,10 +171,18 @@ void renderFrame(BenchContext& c, const ViewCamera& camera, int frame) {
   // with flash and tracer, and a grenade's blast and smoke every few seconds.
   const Vec3 ahead = camera.position + camera.rotation * Vec3{2, 0, 30};
   if (frame % 4 == 0) {
-    r.addEffect(
-        {EffectKind::MuzzleFlash, {0.25f, -0.19f, 1.0f}, {0, 0, 1}, {1.6f, 1.2f, 0.6f}, 0.16f, true});
-    Effect tracer{EffectKind::Tracer, camera.position + camera.rotation * Vec3{0.2f, -0.2f, 3},
-                  {0, 0, 1}, {1.8f, 1.5f, 0.8f}, 0.08f, false};
+    r.addEffect({EffectKind::MuzzleFlash,
+                 {0.25f, -0.19f, 1.0f},
+                 {0, 0, 1},
+                 {1.6f, 1.2f, 0.6f},
+                 0.16f,
+                 true});
+    Effect tracer{EffectKind::Tracer,
+                  camera.position + camera.rotation * Vec3{0.2f, -0.2f, 3},
+                  {0, 0, 1},
+                  {1.8f, 1.5f, 0.8f},
+                  0.08f,
+                  false};
     tracer.end = ahead;
     r.addEffect(tracer);
     r.addEffect({EffectKind::Puff, ahead, {0, 0, -1}, {0.72f, 0.64f, 0.5f, 0.85f}, 0.45f, false});
@@ -185,7 +193,7 @@ void renderFrame(BenchContext& c, const ViewCamera& camera, int frame) {
       const Vec3 gun = camera.position + camera.rotation * Vec3{side, 0, 25};
       r.addEffect({EffectKind::MuzzleFlash, gun, {0, 0, -1}, {1.6f, 1.2f, 0.6f}, 0.5f, false});
       Effect back{EffectKind::Tracer, gun, {0, 0, -1}, {1.8f, 1.5f, 0.8f}, 0.08f, false};
-      back.end = camera.position + camera.rotation * Vec3{0, -0.5f, 1};
+      back.end = camera.position + camera.rotation * Vec3{0, -0.3f, 2.5f};
       r.addEffect(back);
     }
   }
@@ -208,6 +216,8 @@ void reportCounters(benchmark::State& state, const BenchContext& c) {
   state.counters["drawn"] = s.drawn;
   state.counters["culled"] = s.culled;
   state.counters["calls"] = s.drawCalls;
+  state.counters["effects"] = s.effectParticles;
+  state.counters["effects"] = s.effectParticles;
   state.SetLabel(c.window->context().description());
 }
 

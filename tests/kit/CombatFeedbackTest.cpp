@@ -151,7 +151,9 @@ TEST_F(CombatFeedbackTest, ASoldiersShotFlashesAndTracesFromItsOwnGun) {
   EXPECT_LT(distance(flashes[0].position, muzzle), 1e-3f);
   EXPECT_FALSE(flashes[0].onViewModel);
   EXPECT_LT(distance(tracers[0].position, muzzle), 1e-3f);
-  EXPECT_LT(distance(tracers[0].end, rig.player->node().position()), 0.6f) << "it found the player";
+  const float shortOf = distance(tracers[0].end, rig.player->node().position());
+  EXPECT_GT(shortOf, 1.5f) << "it ends short of the player's eyes";
+  EXPECT_LT(shortOf, 3.5f) << "close by, where it found the player";
   EXPECT_TRUE(startedOf(EffectKind::Puff).empty()) << "no puff in the player's face";
 }
 

@@ -16,6 +16,11 @@
 
 namespace outpost {
 
+namespace {
+// Metres short of the player where a soldier's tracer that hits the player ends.
+constexpr float kShortOfPlayer = 2.5f;
+}  // namespace
+
 bool AgentWeapon::Fire() {
   World& w = world();
   const double now = w.time().now;
@@ -49,8 +54,11 @@ bool AgentWeapon::Fire() {
           other->factionNum == self->factionNum)
         continue;
       stop = h.point;
-      // A bullet that finds the player shows on the HUD, not as a puff in the player's face.
-      if (!hit.getComponentInParent<PlayerVitals>())
+      // A bullet that finds the player shows on the HUD, not as a puff or a streak in the
+      // player's face: its tracer ends a little way short.
+      if (hit.getComponentInParent<PlayerVitals>())
+        stop = h.point - dir * std::min(kShortOfPlayer, h.distance * 0.5f);
+      else
         CombatEffects::impact(w, h.point, h.normal, ImpactSurface::of(hit));
       DamageRouter::apply(hit, damage, DamageSource::fromSoldier(Ref<SoldierContract>(self), eye));
       break;

@@ -121,7 +121,7 @@ void EffectSystem::addTracer(const Effect& effect, float size) {
 }
 
 void EffectSystem::addPuff(const Effect& effect, Vec3 dir, float size) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 4; ++i) {
     Particle p;
     p.solid = true;
     p.shape = 2;
@@ -145,25 +145,26 @@ void EffectSystem::addFireball(const Effect& effect, float size) {
   flash.onViewModel = effect.onViewModel;
   flash.position = effect.position;
   flash.colour = {1, 0.95f, 0.8f, 1};
-  flash.size = size * 2.2f;
+  flash.size = size * 1.6f;
   flash.life = 0.12f;
   push(flash);
-  for (int i = 0; i < 9; ++i) {
+  // Few and large rather than many: on a phone every covered pixel of a blast costs.
+  for (int i = 0; i < 5; ++i) {
     Particle p;
     p.onViewModel = effect.onViewModel;
     p.position = effect.position + randomInSphere() * (size * 0.25f);
     p.velocity = randomInSphere() * (size * 2.5f) + Vec3{0, size * 0.8f, 0};
     p.drag = 5;
     p.colour = effect.colour;
-    p.size = size * (0.5f + random01() * 0.4f);
-    p.growth = size * 1.8f;
+    p.size = size * (0.6f + random01() * 0.4f);
+    p.growth = size * 1.5f;
     p.life = 0.35f + random01() * 0.2f;
     push(p);
   }
 }
 
 void EffectSystem::addSmoke(const Effect& effect, float size) {
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 6; ++i) {
     Particle p;
     p.solid = true;
     p.shape = 2;
@@ -173,9 +174,9 @@ void EffectSystem::addSmoke(const Effect& effect, float size) {
     p.drag = 1.2f;
     p.gravity = -0.3f;  // warm smoke rises
     p.colour = effect.colour;
-    p.colour.a *= 0.55f + random01() * 0.3f;
-    p.size = size * (0.5f + random01() * 0.4f);
-    p.growth = size * 0.45f;
+    p.colour.a *= 0.65f + random01() * 0.3f;
+    p.size = size * (0.55f + random01() * 0.4f);
+    p.growth = size * 0.3f;
     p.fadeIn = 0.2f;
     p.life = 2.2f + random01() * 1.3f;
     push(p);
