@@ -647,10 +647,12 @@ def make_hud():
         spent,
         obj("Indicators", active=False, components=[fill_parent(), comp("IndicatorLayer")]),
     ])
-    # Below the kill count and a destroy objective's bar, and faded out before it goes at 4 s.
+    # Below the kill count and a destroy objective's bar, and faded out by the time the manager
+    # hides it at 4 s.
     briefing = obj("Briefing", components=[at([0.5, 1], (0, -250), (860, 150)),
                                            image([0.08, 0.09, 0.07, 0.8]),
-                                           comp("UiTween", delay=3.3, duration=0.6, rise=0)],
+                                           comp("UiTween", delay=3.4, duration=0.6, rise=0,
+                                                hideAtEnd=False)],
                    children=[
         label("Caption", at([0.5, 1], (0, -28), (400, 40)), "任务简报", 26, colour=[0.95, 0.8, 0.4, 1],
               key="任务简报"),

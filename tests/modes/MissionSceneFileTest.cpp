@@ -367,10 +367,12 @@ TEST_F(MissionSceneFile, TheBriefingLeavesTheObjectiveBarInSightAndFadesBeforeIt
   const LayoutRect card = briefing.getComponent<RectLayout>()->screenRect();
   const LayoutRect objective = bar->getComponent<RectLayout>()->screenRect();
   EXPECT_GE(card.y, objective.yMax()) << "the briefing sits below the objective bar";
-  runFor(3.7);
+  runFor(3.8);
   ASSERT_TRUE(briefing.activeSelf());
   EXPECT_LT(briefing.getComponent<CanvasGroup>()->alpha(), 0.9f) << "fading";
-  runFor(0.5);
+  runFor(0.15);
+  EXPECT_TRUE(briefing.activeSelf()) << "up until the manager hides it";
+  runFor(0.2);
   EXPECT_FALSE(briefing.activeSelf());
 }
 
