@@ -109,8 +109,12 @@ int GameSession::runScript(GameSession& session) {
   setup.fixedDelta = session.fixedDelta();
   setup.host = session.simulatedHost();
   if (!o.headless)
-    setup.screenshot = [&session](const std::string& path) {
-      ScreenshotRequest request{.path = path, .frames = 1, .frameDelta = session.fixedDelta()};
+    setup.screenshot = [&session](const std::string& path, int width, int height) {
+      ScreenshotRequest request{.path = path,
+                                .frames = 1,
+                                .width = width,
+                                .height = height,
+                                .frameDelta = session.fixedDelta()};
       if (OffscreenScreenshot::run(session.world(), request) != 0)
         throw std::runtime_error("the screenshot could not be taken (see the log)");
     };

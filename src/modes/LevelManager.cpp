@@ -4,6 +4,7 @@
 #include <string>
 
 #include "localization/Localization.h"
+#include "modes/AmmoLabel.h"
 #include "modes/SavedProgress.h"
 #include "modes/StorePage.h"
 #include "modes/WeaponSystemControll.h"
@@ -111,7 +112,7 @@ void LevelManager::writeAmmoLabel() {
     ammoLabelWarned_ = true;
     return;
   }
-  bulletTxt->text = std::to_string(weapon->bulletsLeft) + "/" + std::to_string(weapon->ammo);
+  bulletTxt->text = AmmoLabel::textFor(*weapon);
 }
 
 void LevelManager::onFrame() {

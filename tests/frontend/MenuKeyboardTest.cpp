@@ -153,11 +153,8 @@ TEST_F(MenuKeyboard, EnterOpensEachPanelAndTheBackKeyLeavesItWithoutArmingTheWay
 
 TEST_F(MenuKeyboard, TheGiftPopupClosesWithTheBackKeyAndHoldsTheFocusWhileItIsUp) {
   openMenu();
-  key(Key::Tab);
-  EXPECT_EQ(focused(), "Canvas/Main/PlayCard/PlayBtn");
-  runFor(2.1);
-  ASSERT_TRUE(shown("RewardPanel/Panel"));
-  EXPECT_EQ(focused(), "") << "the popup covers the focused button";
+  ASSERT_TRUE(shown("RewardPanel/Panel")) << "up from the first frame";
+  EXPECT_EQ(focused(), "");
   key(Key::Tab);
   EXPECT_EQ(focused(), "RewardPanel/Panel/Card/CloseBtn") << "the only thing a player can reach";
   key(Key::DownArrow);
