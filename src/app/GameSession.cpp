@@ -17,6 +17,7 @@
 #include "localization/Localization.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/SavedBindings.h"
 #include "platform/engine/navigation/NavigationSystem.h"
@@ -143,8 +144,10 @@ int GameSession::run(const AppOptions& options) {
   if (!o.headless) {
     WindowedLoop loop;
     WindowedOptions windowed;
-    windowed.window.fullscreen = o.fullscreen;
-    windowed.window.vsync = o.vsync;
+    // The command line overrides the player's display settings for this run only.
+    const PlayerSettings& settings = PlayerSettings::of(world);
+    windowed.window.fullscreen = o.fullscreen || settings.fullscreen;
+    windowed.window.vsync = o.vsync.value_or(settings.vsync);
     windowed.touchControls = o.touch;
     windowed.screenshotFolder = PreferenceStore::defaultPath().parent_path() / "screenshots";
     if (loop.open(world, windowed)) return loop.run(world);
