@@ -10,6 +10,9 @@ using namespace outpost;
 
 namespace {
 
+// At the default look settings a finger turns 0.5 degrees per reference pixel, 2 per look unit.
+constexpr float kLookUnitsPerPixel = 0.25f;
+
 // Runs one frame: what the fingers did is published, the controls read it, and what they wrote
 // shows in the next frame, which is what `after` sees.
 class TouchControlsTest : public ::testing::Test {
@@ -110,7 +113,7 @@ TEST_F(TouchControlsTest, StickSetsMoveAxesClampedToItsRimAndCentresOnRelease) {
   frame();
   settle();
   // Halfway right and further than the rim upwards (screen y down is back).
-  input_.moveTouch(3, at(c.x + TouchControls::kStickRadius * 0.5f, c.y - 1000));
+  input_.moveTouch(3, at(c.x + TouchLayout::defaults().stickRadius * 0.5f, c.y - 1000));
   frame();
   const Vec2 s = controls_.stick();
   EXPECT_NEAR(s.length(), 1.0f, 1e-4f);
@@ -131,8 +134,8 @@ TEST_F(TouchControlsTest, DraggingTheLookAreaTurnsOnceAndASecondLeftFingerLooks)
   settle();
   input_.moveTouch(1, at(840, 180));
   frame();
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 40 * controls_.lookSensitivity);
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 20 * controls_.lookSensitivity);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 40 * kLookUnitsPerPixel);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 20 * kLookUnitsPerPixel);
   settle();
   frame();
   EXPECT_EQ(input_.axis(kAxisMouseX), 0.0f) << "a still finger does not keep turning";
@@ -145,7 +148,7 @@ TEST_F(TouchControlsTest, DraggingTheLookAreaTurnsOnceAndASecondLeftFingerLooks)
   settle();
   input_.moveTouch(3, at(310, 300));
   frame();
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 10 * controls_.lookSensitivity);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 10 * kLookUnitsPerPixel);
   EXPECT_EQ(input_.axis(kAxisHorizontal), 0.0f);
   settle();
 }
