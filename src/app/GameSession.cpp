@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/OffscreenScreenshot.h"
+#include "app/SdlKeyMap.h"
 #include "app/WindowedLoop.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/console/AutomationConsole.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/KeyLabels.h"
 #include "platform/engine/input/SavedBindings.h"
 #include "platform/engine/navigation/NavigationSystem.h"
 #include "platform/engine/physics/PhysicsSystem.h"
@@ -64,6 +66,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   world_->random().seed(options_.seed);
   world_->services().language = systemLanguage(options_);
   InputSystem::install(*world_).setBindings(SavedBindings::load(*prefs_));
+  // Screens name keys as the player's keyboard layout prints them.
+  KeyLabels::of(*world_).setLookup(&SdlKeyMap::layoutName);
   UiInput::install(*world_);
   PhysicsSystem::install(*world_);
   NavigationSystem::install(*world_);

@@ -11,11 +11,13 @@
 #include "app/GameRenderer.h"
 #include "app/SdlGamepadFeed.h"
 #include "app/SdlInputFeed.h"
+#include "app/SdlKeyMap.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/KeyLabels.h"
 #include "platform/engine/render/DebugOverlay.h"
 #include "platform/engine/render/SceneFrame.h"
 #include "platform/engine/render/SceneRenderer.h"
@@ -60,6 +62,8 @@ bool WindowedLoop::open(World& world, const WindowedOptions& options) {
   settingVsync_ = settings.vsync;
   vsync_ = options.window.vsync;
   gamepads_ = std::make_unique<SdlGamepadFeed>(inputOf(world));
+  // The controls screen names keys as the player's keyboard layout prints them.
+  KeyLabels::of(world).setLookup(&SdlKeyMap::layoutName);
   // The counter outlives nothing: the source holds its own share of the number.
   renderer_->addSource([fps = frameRate_](World& w, SceneFrame& frame) {
     if (PlayerSettings::of(w).showFrameRate) drawFrameRate(w, frame, *fps);

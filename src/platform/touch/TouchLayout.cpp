@@ -116,3 +116,31 @@ void TouchLayout::keepInBounds() {
 }
 
 }  // namespace outpost
+
+namespace outpost {
+
+LayoutRect TouchLayout::rectOf(std::size_t control, Vec2 size) const {
+  if (control >= kButtons) {
+    const float r = stickRadius;
+    return {stickFromBottomLeft.x - r, stickFromBottomLeft.y - r, 2 * r, 2 * r};
+  }
+  const TouchPlace& p = buttons.at(control);
+  return {size.x - p.fromRight - p.width, p.fromBottom, p.width, p.height};
+}
+
+std::array<LayoutRect, 3> TouchLayout::hudZones(Vec2 size) {
+  return {{
+      {16, 36, 380, 86},                      // health bar and caption
+      {size.x - 244, 16, 228, 214},           // ammo count and grenade button
+      {size.x - 124, size.y - 124, 108, 108},  // pause button
+  }};
+}
+
+bool TouchLayout::clearOfHud(std::size_t control, Vec2 size) const {
+  const LayoutRect a = rectOf(control, size);
+  for (const LayoutRect& b : hudZones(size))
+    if (!(a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y)) return false;
+  return true;
+}
+
+}  // namespace outpost

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/ui/LayoutRect.h"
 
 namespace outpost {
 
@@ -52,6 +53,16 @@ struct TouchLayout {
 
   // Sizes kept within their limits and every control kept on a 1280 x 720 screen.
   void keepInBounds();
+
+  // --- Where things lie on a screen of `size` reference pixels (origin bottom-left, y up).
+  // Controls are the buttons by index, then the stick (index kButtons).
+  static constexpr std::size_t kControls = kButtons + 1;
+  LayoutRect rectOf(std::size_t control, Vec2 size) const;
+  // The parts of the play scenes' HUD the controls must leave clear: the health bar and its
+  // caption bottom-left, the ammo count and grenade button bottom-right, the pause button top
+  // right (both play scenes' places, with a little room).
+  static std::array<LayoutRect, 3> hudZones(Vec2 size);
+  bool clearOfHud(std::size_t control, Vec2 size) const;
 
   bool operator==(const TouchLayout&) const = default;
 };

@@ -34,8 +34,12 @@ void KeyboardNavigator::beginFrame(World& world) {
     events.hideFocus();
     return;
   }
-  // A controls screen is waiting for the key to bind.
-  if (input->keyCapture()) return;
+  // A controls screen is waiting for the key to bind: it reads the key; the game must not.
+  if (input->keyCapture()) {
+    for (std::size_t k = 0; k < kKeyCount; ++k)
+      if (input->keyDownRaw(Key(k))) input->takeKey(Key(k));
+    return;
+  }
   world.guarded(nullptr, "the keyboard navigation", [&] {
     // A Shift let go in the same gap between frames as the Tab still counts.
     const bool shift = input->keyHeld(Key::LeftShift) || input->keyHeld(Key::RightShift) ||
