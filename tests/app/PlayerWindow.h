@@ -39,7 +39,8 @@ class PlayerWindow : public ::testing::Test {
     if (!keepAlive_) return false;
     AppOptions options;
     options.headless = true;  // silent sound: the window's picture and input are what count
-    options.fresh = true;
+    options.fresh = prefsPath.empty();
+    options.prefsPath = prefsPath;
     options.scene = scene;
     session_ = std::make_unique<GameSession>(options);
     if (!session_->loadFirstScene()) return false;
@@ -100,6 +101,8 @@ class PlayerWindow : public ::testing::Test {
     return n;
   }
 
+  // A preference file kept across sessions (a restart); empty: a fresh store in memory.
+  std::string prefsPath;
   ScopedEnvironment env;
   std::unique_ptr<RenderWindow> keepAlive_;
   std::unique_ptr<GameSession> session_;
