@@ -229,3 +229,41 @@ TEST_F(TouchControlsTest, AFingerTheUiTookMovesNeitherStickNorViewNorButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TouchLayout, TheShippedLayoutKeepsOffTheHudAndAnEditedOneReadsBack) {
+  const TouchLayout shipped = TouchLayout::defaults();
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{1100, 825}, Vec2{1560, 720}})
+    for (std::size_t i = 0; i < TouchLayout::kControls; ++i)
+      EXPECT_TRUE(shipped.clearOfHud(i, size)) << "control " << i << " at " << size.x;
+  TouchLayout edited = shipped;
+  edited.buttons[0] = {500, 300, 120, 120};
+  edited.stickFromBottomLeft = {260, 300};
+  edited.stickRadius = 90;
+  std::optional<TouchLayout> back = TouchLayout::fromJson(edited.toJson());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, edited);
+  EXPECT_EQ(TouchLayout::fromJson("[1, 2]"), std::nullopt);
+  EXPECT_EQ(TouchLayout::fromJson("{no"), std::nullopt);
+  // Off the screen or too small: kept on it, at the least size.
+  std::optional<TouchLayout> wild =
+      TouchLayout::fromJson(R"({"buttons": [{"fromRight": -50, "fromBottom": 9000, "width": 3}]})");
+  ASSERT_TRUE(wild.has_value());
+  EXPECT_EQ(wild->buttons[0], (TouchPlace{0, 720 - 140, TouchLayout::kSmallest, 140}));
+  EXPECT_TRUE(TouchLayout::fromJson("{}").has_value());
+  EXPECT_EQ(*TouchLayout::fromJson("{}"), shipped);
+}
+
+TEST(TouchLayout, TheControlsDrawWhereTheLayoutPutsThem) {
+  TouchControls controls;
+  controls.setScreenSize(1280, 720);
+  TouchLayout layout = TouchLayout::defaults();
+  layout.buttons[1] = {600, 200, 100, 100};
+  layout.stickFromBottomLeft = {300, 300};
+  controls.setLayout(&layout);
+  EXPECT_EQ(controls.screenRect(TouchControls::buttons()[1]), (PixelRect{580, 420, 100, 100}));
+  EXPECT_EQ(controls.stickCentre(), (Vec2{300, 420}));
+}
+
+}  // namespace
