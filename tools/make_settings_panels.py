@@ -280,6 +280,13 @@ def controls_panel():
                    [listener(me, "ControlsPanel", "ResetBtnFun")], BUTTON, 24)
     back = button("ControlsBackBtn", "返回", (-560, 300), (150, 70), back_to_settings(),
                   BUTTON, 26, back=True)
+    dead_zone = [
+        label("DeadZoneCaption", "摇杆死区", (-525, 230), (170, 40), 20, "Left"),
+        slider("DeadZoneSlider", me + "/DeadZoneSlider", (-370, 230), 120, 0.05, 0.5, 0.15,
+               False, [listener(me, "ControlsPanel", "DeadZoneListenerValue")]),
+        label("DeadZoneText", "15%", (-270, 230), (70, 40), 20, "Center", VALUE,
+              localized=False),
+    ]
     hint = label("ControlsHint", "点击一个按键来更改它", (0, -330), (900, 36), 22, "Center",
                  [0.85, 0.85, 0.8, 1])
     prompt = obj("Prompt", [stretch(), image([0, 0, 0, 0.6], True)], [
@@ -306,8 +313,10 @@ def controls_panel():
             "PromptText": me + "/Prompt/Card/PromptText",
             "Conflict": me + "/Conflict",
             "ConflictText": me + "/Conflict/Card/ConflictText",
+            "DeadZoneSlider": me + "/DeadZoneSlider",
+            "DeadZoneText": me + "/DeadZoneText",
         },
-    }], [backdrop, title, rows, hint, reset, back, prompt, conflict], active=False)
+    }], [backdrop, title, rows, hint, reset, back] + dead_zone + [prompt, conflict], active=False)
     return panel
 
 

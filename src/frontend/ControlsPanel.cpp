@@ -1,8 +1,10 @@
 #include "frontend/ControlsPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "localization/Localization.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/input/SavedBindings.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiImage.h"
 
@@ -60,6 +63,9 @@ void ControlsPanel::describe(TypeBuilder<ControlsPanel>& t) {
       .field("PromptText", &ControlsPanel::PromptText)
       .field("Conflict", &ControlsPanel::Conflict)
       .field("ConflictText", &ControlsPanel::ConflictText)
+      .field("DeadZoneSlider", &ControlsPanel::DeadZoneSlider)
+      .field("DeadZoneText", &ControlsPanel::DeadZoneText)
+      .method("DeadZoneListenerValue", &ControlsPanel::DeadZoneListenerValue)
       .method("CaptureKeyFun", &ControlsPanel::CaptureKeyFun)
       .method("CapturePadFun", &ControlsPanel::CapturePadFun)
       .method("ResetBtnFun", &ControlsPanel::ResetBtnFun)
@@ -196,7 +202,17 @@ void ControlsPanel::build() {
   }
 }
 
+void ControlsPanel::DeadZoneListenerValue() {
+  if (!DeadZoneSlider) return;
+  PlayerSettings::of(world()).padDeadZone = std::round(DeadZoneSlider->value() * 100) / 100;
+  PlayerSettings::saved(world(), PlayerSettings::kPadDeadZone);
+  refresh();
+}
+
 void ControlsPanel::refresh() {
+  const float zone = PlayerSettings::of(world()).padDeadZone;
+  if (Slider* s = DeadZoneSlider.get()) s->setValueQuietly(zone);
+  if (Text* t = DeadZoneText.get()) t->text = std::to_string(int(std::lround(zone * 100))) + "%";
   const InputBindings& b = inputOf(world()).bindings();
   for (std::size_t i = 0; i < rows_.size() && i < slots_.size(); ++i) {
     if (Text* keys = rows_[i].keys.get()) keys->text = cellText(b.keysOf(slots_[i], false));

@@ -3,7 +3,8 @@
 // the next key or mouse button (a pad cell: pad button) and binds it; a key already used by
 // another action is named in a question that swaps the two or cancels. Reset brings back the
 // defaults. Keys are positions, shown by the names the player's keyboard layout gives them.
-// Every change is saved in the preference store at once and works at once.
+// The sticks' dead zone is set here too. Every change is saved in the preference store at once
+// and works at once.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,7 @@
 
 namespace outpost {
 
+class Slider;
 class Text;
 
 class ControlsPanel : public Component {
@@ -25,6 +27,8 @@ class ControlsPanel : public Component {
   Ref<Text> PromptText;
   Ref<SceneObject> Conflict;      // the swap-or-cancel question
   Ref<Text> ConflictText;
+  Ref<Slider> DeadZoneSlider;     // the sticks' dead zone, a share of their travel
+  Ref<Text> DeadZoneText;
 
   // The slots in the order the screen lists them: walking, then the actions.
   static std::vector<BindingSlot> slots();
@@ -42,6 +46,7 @@ class ControlsPanel : public Component {
   void ResetBtnFun();
   void SwapBtnFun();
   void CancelBtnFun();
+  void DeadZoneListenerValue();
 
   // What the cells show now, for tests and the console: the key cell's and the pad cell's text.
   std::string keyCell(int index) const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ class PlayerWindow : public ::testing::Test {
     windowed.window.vsync = false;
     windowed.touchControls = touchControls;
     windowed.maxFrames = 1;
+    windowed.screenshotFolder = screenshotFolder;
     size_ = {float(width), float(height)};
     if (!loop.open(world(), windowed)) return false;
     person = &world().addSystem<SdlPerson>();
@@ -103,6 +105,8 @@ class PlayerWindow : public ::testing::Test {
 
   // A preference file kept across sessions (a restart); empty: a fresh store in memory.
   std::string prefsPath;
+  // Where F12 saves; empty: F12 does nothing.
+  std::filesystem::path screenshotFolder;
   ScopedEnvironment env;
   std::unique_ptr<RenderWindow> keepAlive_;
   std::unique_ptr<GameSession> session_;

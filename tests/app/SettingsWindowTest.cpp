@@ -19,6 +19,7 @@
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/KeyLabels.h"
 #include "platform/engine/input/SavedBindings.h"
+#include "platform/engine/render/Image.h"
 #include "platform/engine/render/SceneCamera.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Text.h"
@@ -383,6 +384,71 @@ TEST_F(GamepadWindow, TheDpadAndStickMoveTheMenuFocusAndAAndBPressAndGoBack) {
   EXPECT_EQ(menu.currentPanel(), 4) << "A pressed Settings";
   tap(SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(menu.currentPanel(), 0) << "B went back";
+}
+
+// ---------------------------------------------------------------- display
+
+TEST_F(SettingsWindow, TheDisplaySwitchesApplyToTheWindowAtOnceAndTheCounterShows) {
+  screenshotFolder = std::filesystem::path(::testing::TempDir()) / "settings-window-shots";
+  std::filesystem::remove_all(screenshotFolder);
+  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  openSettings();
+  const std::string card = "Canvas/Settings/SettingsCard/";
+  auto label = [&](const char* button) {
+    return at(card + button + "/Label").getComponent<Text>()->text;
+  };
+  // The test's window starts without vsync, as the command line can ask; the switch still works.
+  person->click(centreOf(card + "VsyncBtn"));
+  settle();
+  EXPECT_FALSE(PlayerSettings::of(world()).vsync);
+  person->click(centreOf(card + "VsyncBtn"));
+  settle();
+  EXPECT_TRUE(PlayerSettings::of(world()).vsync);
+  person->click(centreOf(card + "VsyncBtn"));
+  settle();
+  frames(1);  // the window takes the settings before the next frame
+  EXPECT_FALSE(PlayerSettings::of(world()).vsync);
+  EXPECT_FALSE(loop.vsync()) << "the window no longer waits for the display";
+  EXPECT_EQ(label("VsyncBtn"), "Off");
+  EXPECT_EQ(world().prefs().readInt(PlayerSettings::kVsyncOff), 1);
+
+  // The cap steps 60, unlimited, 30, 40, 60.
+  const char* caps[] = {"Unlimited", "30", "40", "60"};
+  for (const char* cap : caps) {
+    person->click(centreOf(card + "FrameCapBtn"));
+    settle();
+    EXPECT_EQ(label("FrameCapBtn"), cap);
+  }
+  EXPECT_EQ(PlayerSettings::of(world()).frameRateCap, 60);
+
+  person->click(centreOf(card + "FullscreenBtn"));
+  settle();
+  EXPECT_TRUE(PlayerSettings::of(world()).fullscreen);
+  EXPECT_EQ(world().prefs().readInt(PlayerSettings::kFullscreen), 1);
+  EXPECT_EQ(label("FullscreenBtn"), "On");
+  person->click(centreOf(card + "FullscreenBtn"));
+  settle();
+  frames(1);
+  EXPECT_FALSE(PlayerSettings::of(world()).fullscreen);
+  EXPECT_FALSE(loop.fullscreen());
+
+  person->click(centreOf(card + "FrameCounterBtn"));
+  settle();
+  ASSERT_TRUE(PlayerSettings::of(world()).showFrameRate);
+  runUntil([&] { return loop.measuredFrameRate() > 0; }, 2);
+  EXPECT_GT(loop.measuredFrameRate(), 0);
+  person->tapKey(SDL_SCANCODE_F12);
+  settle();
+  auto shot = Image::load((screenshotFolder / "screenshot-1.png").string());
+  ASSERT_TRUE(shot.has_value()) << "F12 saved the window's picture";
+  // The counter: a dark box in the top-left corner with light green figures in it.
+  int green = 0;
+  for (int y = 10; y < 40; ++y)
+    for (int x = 16; x < 120; ++x) {
+      const Rgba8 p = shot->at(x, y);
+      if (p.g > 150 && p.g > p.r + 40 && p.g > p.b + 40) ++green;
+    }
+  EXPECT_GT(green, 20) << "the frames-per-second figures";
 }
 
 // ---------------------------------------------------------------- focus
