@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "PlayerWindow.h"
@@ -37,6 +39,13 @@ using testing::PlayerWindow;
 
 class SettingsWindow : public PlayerWindow {
  protected:
+  // Generous, for slow machines (the sanitizer run): what counts is that every event arrives.
+  void settle() { PlayerWindow::settle(60); }
+  // Runs frames until `seconds` of game time have passed.
+  void play(double seconds) {
+    const double end = world().time().now + seconds;
+    runUntil([&] { return world().time().now >= end; }, 60);
+  }
   // Runs until the mission is in play with the gun in hand.
   bool inPlay() {
     return runUntil(
@@ -44,7 +53,7 @@ class SettingsWindow : public PlayerWindow {
           return inputOf(world()).inPlay() && WeaponSystemControll::weaponInHand() &&
                  world().time().levelTime() > 2;
         },
-        8);
+        60);
   }
   bool playMission(bool touch = false) {
     if (!start(1, 1280, 720, touch)) return false;
@@ -54,6 +63,19 @@ class SettingsWindow : public PlayerWindow {
     }
     look = world().findFirst<LookController>();
     return look != nullptr;
+  }
+  // The menu as a first launch shows it, with the login gift closed by a click (it pops up a
+  // moment after the start, over everything).
+  bool openMenu() {
+    if (!start(0)) return false;
+    const std::string gift = "RewardPanel/Panel";
+    if (!runUntil([&] { return at(gift).activeSelf(); }, 60)) {
+      ADD_FAILURE() << "the login gift never showed";
+      return false;
+    }
+    person->click(centreOf(gift + "/Card/CloseBtn"));
+    settle();
+    return !at(gift).activeSelf();
   }
   // From the menu's main screen to the settings panel, by clicks.
   void openSettings() {
@@ -135,7 +157,7 @@ TEST_F(SettingsWindow, InvertedTheSameMouseMotionTurnsThePitchTheOtherWay) {
 }
 
 TEST_F(SettingsWindow, TheSensitivitySliderIsWhatTheMouseTurnsByAndIsSaved) {
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   openSettings();
   // A click at the slider's right end sets it to its top, 10.
   person->click(sliderPoint("Canvas/Settings/SettingsCard/SensSlider", 0.999f));
@@ -154,7 +176,7 @@ TEST_F(SettingsWindow, TheSensitivitySliderIsWhatTheMouseTurnsByAndIsSaved) {
 // ---------------------------------------------------------------- field of view
 
 TEST_F(SettingsWindow, TheFieldOfViewSliderSetsTheCameraAndTheScopeZoomsFromIt) {
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   openSettings();
   person->click(sliderPoint("Canvas/Settings/SettingsCard/FovSlider", 0.999f));
   settle();
@@ -183,7 +205,7 @@ TEST_F(SettingsWindow, TheFieldOfViewSliderSetsTheCameraAndTheScopeZoomsFromIt) 
 // ---------------------------------------------------------------- rebinding
 
 TEST_F(SettingsWindow, ARebindMakesTheNewKeyDoTheActionAndTheOldOneNot) {
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   openControls();
   EXPECT_EQ(controls().keyCell(rowOf(Action::Crouch)), "C");
   person->click(centreOf(cell(Action::Crouch)));
@@ -212,7 +234,7 @@ TEST_F(SettingsWindow, ARebindMakesTheNewKeyDoTheActionAndTheOldOneNot) {
 }
 
 TEST_F(SettingsWindow, AKeyInUseIsNamedAndThePlayerSwapsOrCancels) {
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   openControls();
   // Crouch on Space, which jumps: the question names Jump.
   person->click(centreOf(cell(Action::Crouch)));
@@ -254,14 +276,19 @@ TEST_F(SettingsWindow, AKeyInUseIsNamedAndThePlayerSwapsOrCancels) {
   EXPECT_TRUE(at("Canvas/Controls").activeSelf()) << "Escape cancelled the wait, not the screen";
   EXPECT_EQ(b.keys(Action::Melee), std::vector<Key>{Key::V});
 
+  ASSERT_TRUE(person->idle());
+  ASSERT_TRUE(at("Canvas/Controls").activeSelf());
+  ASSERT_FALSE(at("Canvas/Controls/Prompt").activeSelf());
+  ASSERT_FALSE(at("Canvas/Controls/Conflict").activeSelf());
   person->click(centreOf("Canvas/Controls/ResetBtn"));
   settle();
-  EXPECT_EQ(inputOf(world()).bindings(), InputBindings::defaults());
+  EXPECT_TRUE(at("Canvas/Controls").activeSelf());
+  EXPECT_EQ(inputOf(world()).bindings().toJson(), InputBindings::defaults().toJson());
   EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(SettingsWindow, TheControlsScreenNamesKeysAsThePlayersLayoutPrintsThem) {
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   // An AZERTY layout: the position of W prints Z, that of Q prints A.
   KeyLabels::of(world()).setLookup([](Key key) -> std::string {
     if (key == Key::W) return "Z";
@@ -315,7 +342,7 @@ class GamepadWindow : public SettingsWindow {
   bool plugIn() {
     pad = std::make_unique<VirtualPad>();
     if (!pad->ok()) return false;
-    return runUntil([&] { return loop.gamepads() && loop.gamepads()->connected() == 1; }, 3);
+    return runUntil([&] { return loop.gamepads() && loop.gamepads()->connected() == 1; }, 30);
   }
   void tap(SDL_GameControllerButton b) {
     pad->button(b, true);
@@ -333,14 +360,14 @@ TEST_F(GamepadWindow, TheStickWalksTheRightStickLooksAndTheTriggerFires) {
   ASSERT_NE(vitals, nullptr);
   const Vec3 from = vitals->node().position();
   pad->axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed forward
-  runUntil([&] { return false; }, 1.0);
+  play(1.0);
   pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   frames(3);
   EXPECT_GT(distance(vitals->node().position(), from), 1.0f) << "the left stick walks";
 
   const float yaw = look->yaw;
   pad->axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
-  runUntil([&] { return false; }, 0.5);
+  play(0.5);
   pad->axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
   frames(3);
   EXPECT_GT(look->yaw - yaw, 20.0f) << "the right stick turns the view, 150 degrees a second";
@@ -359,13 +386,13 @@ TEST_F(GamepadWindow, TheStickWalksTheRightStickLooksAndTheTriggerFires) {
   EXPECT_FALSE(paused());
   frames(3);
   pad->unplug();
-  runUntil([&] { return loop.gamepads()->connected() == 0 && paused(); }, 3);
+  runUntil([&] { return loop.gamepads()->connected() == 0 && paused(); }, 30);
   EXPECT_EQ(loop.gamepads()->connected(), 0u);
   EXPECT_TRUE(paused()) << "unplugged in play, the game waits";
 }
 
 TEST_F(GamepadWindow, TheDpadAndStickMoveTheMenuFocusAndAAndBPressAndGoBack) {
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   if (!plugIn()) GTEST_SKIP() << "no virtual joystick here: " << SDL_GetError();
   MainMenuManager& menu = *world().findFirst<MainMenuManager>();
   EventSystem& events = EventSystem::of(world());
@@ -391,7 +418,7 @@ TEST_F(GamepadWindow, TheDpadAndStickMoveTheMenuFocusAndAAndBPressAndGoBack) {
 TEST_F(SettingsWindow, TheDisplaySwitchesApplyToTheWindowAtOnceAndTheCounterShows) {
   screenshotFolder = std::filesystem::path(::testing::TempDir()) / "settings-window-shots";
   std::filesystem::remove_all(screenshotFolder);
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   openSettings();
   const std::string card = "Canvas/Settings/SettingsCard/";
   auto label = [&](const char* button) {
@@ -435,7 +462,7 @@ TEST_F(SettingsWindow, TheDisplaySwitchesApplyToTheWindowAtOnceAndTheCounterShow
   person->click(centreOf(card + "FrameCounterBtn"));
   settle();
   ASSERT_TRUE(PlayerSettings::of(world()).showFrameRate);
-  runUntil([&] { return loop.measuredFrameRate() > 0; }, 2);
+  runUntil([&] { return loop.measuredFrameRate() > 0; }, 30);
   EXPECT_GT(loop.measuredFrameRate(), 0);
   person->tapKey(SDL_SCANCODE_F12);
   settle();
@@ -475,9 +502,11 @@ TEST_F(SettingsWindow, LosingFocusPausesAMissionUnlessThePlayerTurnedThatOff) {
 // ---------------------------------------------------------------- touch layout
 
 TEST_F(SettingsWindow, AMovedTouchButtonIsWhereItWasPutAfterARestart) {
-  prefsPath = (std::filesystem::path(::testing::TempDir()) / "touch-layout-prefs.sqlite3").string();
+  prefsPath = (std::filesystem::path(::testing::TempDir()) /
+               ("touch-layout-prefs-" + std::to_string(::getpid()) + ".sqlite3"))
+                  .string();
   std::filesystem::remove(prefsPath);
-  if (!start(0)) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   openSettings();
   person->click(centreOf("Canvas/Settings/SettingsCard/TouchLayoutBtn"));
   settle();
