@@ -170,7 +170,11 @@ int WindowedLoop::run(World& world) {
         updateCapture(input.inPlay(), feed);
       }
       if (windowKey(world, event) || clickBackIntoPlay(world, event, feed)) continue;
-      if (!feed.handle(event)) gamepads_->handle(event);
+      // A pad in the background plays nothing (another program may be using it); plugging it
+      // in or out still counts.
+      const bool padDevice =
+          event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED;
+      if (!feed.handle(event) && (focused_ || padDevice)) gamepads_->handle(event);
     }
     updateCapture(input.inPlay(), feed);
     applyDisplaySettings(settings);

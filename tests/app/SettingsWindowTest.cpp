@@ -384,6 +384,17 @@ TEST_F(GamepadWindow, TheStickWalksTheRightStickLooksAndTheTriggerFires) {
   EXPECT_TRUE(paused());
   tap(SDL_CONTROLLER_BUTTON_START);
   EXPECT_FALSE(paused());
+  // In the background the pad plays nothing: play paused on the focus loss and stays paused.
+  person->windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  settle();
+  ASSERT_TRUE(paused());
+  tap(SDL_CONTROLLER_BUTTON_B);
+  tap(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(paused()) << "a pad in the background resumes nothing";
+  person->windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  settle();
+  tap(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(paused()) << "back in the window, Start resumes";
   frames(3);
   pad->unplug();
   runUntil([&] { return loop.gamepads()->connected() == 0 && paused(); }, 30);

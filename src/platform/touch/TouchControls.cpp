@@ -91,9 +91,16 @@ void TouchControls::begin(const Touch& touch) {
       return;
     }
   // One finger steers; a second one on the left looks, as thumbs shift during play.
+  // The stick's side of the screen steers: the left part as shipped, the right part for a
+  // player who moved the stick over there.
   const TouchLayout& l = layout();
-  const float zone = std::max(kStickZoneRight, l.stickFromBottomLeft.x + l.stickRadius);
-  const bool stick = touch.position.x < zone * scale() && !stickActive_;
+  const float width = window_.x / scale(), x = touch.position.x / scale();
+  const float reach = l.stickRadius + 100;
+  const bool onStickSide =
+      l.stickFromBottomLeft.x < width / 2
+          ? x < std::max(kStickZoneRight, l.stickFromBottomLeft.x + reach)
+          : x > std::min(width - kStickZoneRight, l.stickFromBottomLeft.x - reach);
+  const bool stick = onStickSide && !stickActive_;
   if (stick) stickActive_ = true;
   fingers_.push_back({touch.id, stick ? Role::Stick : Role::Look, 0, touch.position});
 }

@@ -31,7 +31,7 @@ class TouchControls : public WorldSystem {
  public:
   static constexpr Vec2 kReference{1280, 720};
   // Fingers landing left of this (reference pixels from the left edge) steer the stick, right
-  // of it (off the buttons) look around; a stick moved further right widens it.
+  // of it (off the buttons) look around; a stick moved to the right half mirrors it.
   static constexpr float kStickZoneRight = 560;
   bool visible = true;  ///< Off: never shown, even in play.
 
