@@ -39,8 +39,7 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& o) {
   CLI::Option* vsyncFlag = app.add_flag(
       "--vsync,!--no-vsync", vsync,
       "Wait for the display between frames, or not, for this run (default: the setting)");
-  app.add_flag("--fullscreen", o.fullscreen,
-               "Start full screen this run (default: the setting)");
+  app.add_flag("--fullscreen", o.fullscreen, "Start full screen this run (default: the setting)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

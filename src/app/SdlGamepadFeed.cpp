@@ -40,21 +40,36 @@ const PlayerSettings& SdlGamepadFeed::settings() const {
 
 std::optional<Key> SdlGamepadFeed::keyOf(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
-    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
-    case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
-    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::PadLeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::PadRightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return Key::PadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return Key::PadRightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::PadRight;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -135,13 +150,28 @@ bool SdlGamepadFeed::handle(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: {
       const float v = axisValue(e.caxis.value);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: left_.x = v; walk(); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: left_.y = -v; walk(); break;  // SDL's y grows down
-        case SDL_CONTROLLER_AXIS_RIGHTX: right_.x = v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: right_.y = -v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: trigger(false, v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: trigger(true, v); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          left_.x = v;
+          walk();
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          left_.y = -v;
+          walk();
+          break;  // SDL's y grows down
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          right_.x = v;
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          right_.y = -v;
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          trigger(false, v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          trigger(true, v);
+          break;
+        default:
+          break;
       }
       return true;
     }

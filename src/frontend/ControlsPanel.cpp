@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "localization/Localization.h"
-#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/EngineInput.h"
@@ -88,27 +88,48 @@ std::string ControlsPanel::slotNameKey(const BindingSlot& slot) {
     return positive ? "右移" : "左移";
   }
   switch (slot.action) {
-    case Action::Fire: return "开火";
-    case Action::Aim: return "瞄准";
-    case Action::Jump: return "跳跃";
-    case Action::Crouch: return "蹲下";
-    case Action::Prone: return "卧倒";
-    case Action::Sprint: return "冲刺";
-    case Action::LeanLeft: return "向左探身";
-    case Action::LeanRight: return "向右探身";
-    case Action::Reload: return "换弹";
-    case Action::Grenade: return "投掷手雷";
-    case Action::Melee: return "近战";
-    case Action::Use: return "使用";
-    case Action::Weapon1: return "武器 1";
-    case Action::Weapon2: return "武器 2";
-    case Action::Weapon3: return "武器 3";
-    case Action::Weapon4: return "武器 4";
-    case Action::Weapon5: return "武器 5";
-    case Action::NextWeapon: return "下一把武器";
-    case Action::PreviousWeapon: return "上一把武器";
-    case Action::CameraToggle: return "切换视角";
-    case Action::Pause: return "暂停游戏";
+    case Action::Fire:
+      return "开火";
+    case Action::Aim:
+      return "瞄准";
+    case Action::Jump:
+      return "跳跃";
+    case Action::Crouch:
+      return "蹲下";
+    case Action::Prone:
+      return "卧倒";
+    case Action::Sprint:
+      return "冲刺";
+    case Action::LeanLeft:
+      return "向左探身";
+    case Action::LeanRight:
+      return "向右探身";
+    case Action::Reload:
+      return "换弹";
+    case Action::Grenade:
+      return "投掷手雷";
+    case Action::Melee:
+      return "近战";
+    case Action::Use:
+      return "使用";
+    case Action::Weapon1:
+      return "武器 1";
+    case Action::Weapon2:
+      return "武器 2";
+    case Action::Weapon3:
+      return "武器 3";
+    case Action::Weapon4:
+      return "武器 4";
+    case Action::Weapon5:
+      return "武器 5";
+    case Action::NextWeapon:
+      return "下一把武器";
+    case Action::PreviousWeapon:
+      return "上一把武器";
+    case Action::CameraToggle:
+      return "切换视角";
+    case Action::Pause:
+      return "暂停游戏";
   }
   return std::string(actionName(slot.action));
 }
@@ -119,30 +140,54 @@ std::string ControlsPanel::text(const std::string& key) {
 
 std::string ControlsPanel::keyLabel(Key key) {
   switch (key) {
-    case Key::Mouse0: return text("鼠标左键");
-    case Key::Mouse1: return text("鼠标右键");
-    case Key::Mouse2: return text("鼠标中键");
-    case Key::Mouse3: return text("鼠标侧键 1");
-    case Key::Mouse4: return text("鼠标侧键 2");
-    case Key::WheelUp: return text("滚轮向上");
-    case Key::WheelDown: return text("滚轮向下");
-    case Key::PadA: return "A";
-    case Key::PadB: return "B";
-    case Key::PadX: return "X";
-    case Key::PadY: return "Y";
-    case Key::PadBack: return "Back";
-    case Key::PadStart: return "Start";
-    case Key::PadLeftStick: return "LS";
-    case Key::PadRightStick: return "RS";
-    case Key::PadLeftShoulder: return "LB";
-    case Key::PadRightShoulder: return "RB";
-    case Key::PadUp: return text("十字键上");
-    case Key::PadDown: return text("十字键下");
-    case Key::PadLeft: return text("十字键左");
-    case Key::PadRight: return text("十字键右");
-    case Key::PadLeftTrigger: return "LT";
-    case Key::PadRightTrigger: return "RT";
-    default: return KeyLabels::of(world()).keyboardName(key);
+    case Key::Mouse0:
+      return text("鼠标左键");
+    case Key::Mouse1:
+      return text("鼠标右键");
+    case Key::Mouse2:
+      return text("鼠标中键");
+    case Key::Mouse3:
+      return text("鼠标侧键 1");
+    case Key::Mouse4:
+      return text("鼠标侧键 2");
+    case Key::WheelUp:
+      return text("滚轮向上");
+    case Key::WheelDown:
+      return text("滚轮向下");
+    case Key::PadA:
+      return "A";
+    case Key::PadB:
+      return "B";
+    case Key::PadX:
+      return "X";
+    case Key::PadY:
+      return "Y";
+    case Key::PadBack:
+      return "Back";
+    case Key::PadStart:
+      return "Start";
+    case Key::PadLeftStick:
+      return "LS";
+    case Key::PadRightStick:
+      return "RS";
+    case Key::PadLeftShoulder:
+      return "LB";
+    case Key::PadRightShoulder:
+      return "RB";
+    case Key::PadUp:
+      return text("十字键上");
+    case Key::PadDown:
+      return text("十字键下");
+    case Key::PadLeft:
+      return text("十字键左");
+    case Key::PadRight:
+      return text("十字键右");
+    case Key::PadLeftTrigger:
+      return "LT";
+    case Key::PadRightTrigger:
+      return "RT";
+    default:
+      return KeyLabels::of(world()).keyboardName(key);
   }
 }
 
@@ -166,8 +211,8 @@ void ControlsPanel::build() {
     const float top = kRowsPerColumn * kRowHeight * 0.5f + 16;
     label(w, *Rows, "KeysHeader" + std::to_string(column), text("键盘 / 鼠标"), {x + 55, top},
           {200, 30}, 22, Text::Alignment::Center, gold);
-    label(w, *Rows, "PadHeader" + std::to_string(column), text("手柄"), {x + 226, top},
-          {120, 30}, 22, Text::Alignment::Center, gold);
+    label(w, *Rows, "PadHeader" + std::to_string(column), text("手柄"), {x + 226, top}, {120, 30},
+          22, Text::Alignment::Center, gold);
   }
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const int column = int(i) / kRowsPerColumn, row = int(i) % kRowsPerColumn;
@@ -217,19 +262,20 @@ void ControlsPanel::refresh() {
   for (std::size_t i = 0; i < rows_.size() && i < slots_.size(); ++i) {
     if (Text* keys = rows_[i].keys.get()) keys->text = cellText(b.keysOf(slots_[i], false));
     if (Text* pad = rows_[i].pad.get())
-      pad->text = slots_[i].kind == BindingSlot::Kind::Action
-                      ? cellText(b.keysOf(slots_[i], true))
-                      : text("摇杆");
+      pad->text = slots_[i].kind == BindingSlot::Kind::Action ? cellText(b.keysOf(slots_[i], true))
+                                                              : text("摇杆");
   }
 }
 
 std::string ControlsPanel::keyCell(int index) const {
-  const Text* t = index >= 0 && std::size_t(index) < rows_.size() ? rows_[index].keys.get() : nullptr;
+  const Text* t =
+      index >= 0 && std::size_t(index) < rows_.size() ? rows_[index].keys.get() : nullptr;
   return t ? t->text : std::string();
 }
 
 std::string ControlsPanel::padCell(int index) const {
-  const Text* t = index >= 0 && std::size_t(index) < rows_.size() ? rows_[index].pad.get() : nullptr;
+  const Text* t =
+      index >= 0 && std::size_t(index) < rows_.size() ? rows_[index].pad.get() : nullptr;
   return t ? t->text : std::string();
 }
 

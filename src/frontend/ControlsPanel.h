@@ -22,12 +22,12 @@ class Text;
 
 class ControlsPanel : public Component {
  public:
-  Ref<SceneObject> Rows;          // the rows are built in here, in two columns
-  Ref<SceneObject> Prompt;        // "press a key", over the screen while waiting
+  Ref<SceneObject> Rows;    // the rows are built in here, in two columns
+  Ref<SceneObject> Prompt;  // "press a key", over the screen while waiting
   Ref<Text> PromptText;
-  Ref<SceneObject> Conflict;      // the swap-or-cancel question
+  Ref<SceneObject> Conflict;  // the swap-or-cancel question
   Ref<Text> ConflictText;
-  Ref<Slider> DeadZoneSlider;     // the sticks' dead zone, a share of their travel
+  Ref<Slider> DeadZoneSlider;  // the sticks' dead zone, a share of their travel
   Ref<Text> DeadZoneText;
 
   // The slots in the order the screen lists them: walking, then the actions.

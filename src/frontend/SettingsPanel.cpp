@@ -1,7 +1,7 @@
 #include "frontend/SettingsPanel.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "localization/Localization.h"
 #include "platform/engine/core/PlayerSettings.h"
@@ -56,8 +56,8 @@ void SettingsPanel::Refresh() {
   onOff(FullscreenText, s.fullscreen);
   onOff(VsyncText, s.vsync);
   if (Text* text = FrameCapText.get())
-    text->text = s.frameRateCap > 0 ? std::to_string(s.frameRateCap)
-                                    : Localization::Get(&object(), "不限");
+    text->text =
+        s.frameRateCap > 0 ? std::to_string(s.frameRateCap) : Localization::Get(&object(), "不限");
   onOff(FrameCounterText, s.showFrameRate);
   onOff(FocusPauseText, s.pauseOnFocusLoss);
 }

@@ -1,7 +1,7 @@
 #include "frontend/TouchLayoutPanel.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <string>
 
 #include "localization/Localization.h"

@@ -101,7 +101,8 @@ TEST_F(SdlInputFeedTest, MouseMovesThePointerInMenusAndTurnsTheViewWhilePlaying)
   feed_.handle(motion(0, 0, 10, 0));
   input_.beginFrame();
   // With no settings given, the defaults: 0.2 degrees per pixel, 2 degrees per look unit.
-  const float perPixel = PlayerSettings{}.mouseDegreesPerPixel() / PlayerSettings::kDegreesPerLookUnit;
+  const float perPixel =
+      PlayerSettings{}.mouseDegreesPerPixel() / PlayerSettings::kDegreesPerLookUnit;
   EXPECT_FLOAT_EQ(perPixel, 0.1f);
   EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 20 * perPixel);
   EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 20 * perPixel) << "moving up looks up";

@@ -178,7 +178,8 @@ void TouchControls::draw(SceneFrame& frame) const {
   canvas.referenceResolution = {0, 0};  // placed in window pixels already
   // The player's opacity; the shipped 0.6 draws the controls as they were designed.
   const float fade = opacity_ / 0.6f;
-  const Color base{0.1f, 0.1f, 0.1f, 0.35f * fade}, knob{0.9f, 0.9f, 0.9f, std::min(1.0f, 0.6f * fade)};
+  const Color base{0.1f, 0.1f, 0.1f, 0.35f * fade},
+      knob{0.9f, 0.9f, 0.9f, std::min(1.0f, 0.6f * fade)};
   const Vec2 centre = stickCentre();
   const float r = stickRadius();
   canvas.roundRect({centre.x - r, centre.y - r, 2 * r, 2 * r}, base, r);

@@ -130,8 +130,8 @@ LayoutRect TouchLayout::rectOf(std::size_t control, Vec2 size) const {
 
 std::array<LayoutRect, 3> TouchLayout::hudZones(Vec2 size) {
   return {{
-      {16, 36, 380, 86},                      // health bar and caption
-      {size.x - 244, 16, 228, 214},           // ammo count and grenade button
+      {16, 36, 380, 86},                       // health bar and caption
+      {size.x - 244, 16, 228, 214},            // ammo count and grenade button
       {size.x - 124, size.y - 124, 108, 108},  // pause button
   }};
 }

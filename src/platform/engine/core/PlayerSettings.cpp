@@ -73,23 +73,34 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
 
 void PlayerSettings::save(PreferenceStore& store, std::string_view key) const {
   auto flag = [&](bool on) { store.writeInt(key, on ? 1 : 0); };
-  if (key == kSensitivity) store.writeFloat(key, sensitivity);
-  else if (key == kVerticalScale) store.writeFloat(key, verticalScale);
-  else if (key == kInvertVertical) flag(invertVertical);
-  else if (key == kFieldOfView) store.writeFloat(key, fieldOfView);
-  else if (key == kFullscreen) flag(fullscreen);
-  else if (key == kVsyncOff) flag(!vsync);
-  else if (key == kFrameRateCap) store.writeInt(key, frameRateCap > 0 ? frameRateCap : -1);
-  else if (key == kShowFrameRate) flag(showFrameRate);
-  else if (key == kKeepPlayingInBackground) flag(!pauseOnFocusLoss);
-  else if (key == kTouchOpacity) store.writeFloat(key, touchOpacity);
-  else if (key == kPadDeadZone) store.writeFloat(key, padDeadZone);
+  if (key == kSensitivity)
+    store.writeFloat(key, sensitivity);
+  else if (key == kVerticalScale)
+    store.writeFloat(key, verticalScale);
+  else if (key == kInvertVertical)
+    flag(invertVertical);
+  else if (key == kFieldOfView)
+    store.writeFloat(key, fieldOfView);
+  else if (key == kFullscreen)
+    flag(fullscreen);
+  else if (key == kVsyncOff)
+    flag(!vsync);
+  else if (key == kFrameRateCap)
+    store.writeInt(key, frameRateCap > 0 ? frameRateCap : -1);
+  else if (key == kShowFrameRate)
+    flag(showFrameRate);
+  else if (key == kKeepPlayingInBackground)
+    flag(!pauseOnFocusLoss);
+  else if (key == kTouchOpacity)
+    store.writeFloat(key, touchOpacity);
+  else if (key == kPadDeadZone)
+    store.writeFloat(key, padDeadZone);
 }
 
 PlayerSettings& PlayerSettings::of(World& world) {
   if (PlayerSettings* settings = world.service<PlayerSettings>()) return *settings;
-  auto settings = std::make_shared<PlayerSettings>(
-      world.hasPreferences() ? load(world.prefs()) : PlayerSettings{});
+  auto settings = std::make_shared<PlayerSettings>(world.hasPreferences() ? load(world.prefs())
+                                                                          : PlayerSettings{});
   world.setService(settings);
   return *settings;
 }

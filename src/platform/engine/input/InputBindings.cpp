@@ -122,8 +122,7 @@ void InputBindings::setPadKeys(Action action, std::vector<Key> keys) {
 }
 
 std::vector<Key> InputBindings::keysOf(const BindingSlot& slot, bool pad) const {
-  if (slot.kind == BindingSlot::Kind::Action)
-    return pad ? padKeys(slot.action) : keys(slot.action);
+  if (slot.kind == BindingSlot::Kind::Action) return pad ? padKeys(slot.action) : keys(slot.action);
   if (pad) return {};
   const AxisKeys* axis = axisKeys(slot.axis);
   if (!axis) return {};
@@ -140,8 +139,7 @@ void InputBindings::setKeysOf(const BindingSlot& slot, bool pad, std::vector<Key
   }
   if (pad) return;
   AxisKeys axis = axisKeys(slot.axis) ? *axisKeys(slot.axis) : AxisKeys{};
-  (slot.kind == BindingSlot::Kind::AxisNegative ? axis.negative : axis.positive) =
-      std::move(keys);
+  (slot.kind == BindingSlot::Kind::AxisNegative ? axis.negative : axis.positive) = std::move(keys);
   setAxisKeys(slot.axis, std::move(axis));
 }
 

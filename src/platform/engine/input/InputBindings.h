@@ -82,8 +82,8 @@ class InputBindings {
   // {"actions": keyboard and mouse keys by action, "gamepad": pad buttons by action, "axes"}.
   std::string toJson() const;
   // The defaults overlaid with what the text holds, so a file saved before an action (or the
-  // gamepad) existed still loads. Text that is not a bindings document is refused whole (one warning saying
-  // where); unknown action or key names are skipped with a warning each.
+  // gamepad) existed still loads. Text that is not a bindings document is refused whole (one
+  // warning saying where); unknown action or key names are skipped with a warning each.
   static std::optional<InputBindings> fromJson(std::string_view text);
 
   bool operator==(const InputBindings&) const = default;

@@ -49,11 +49,16 @@ void KeyboardNavigator::beginFrame(World& world) {
     // The gamepad's d-pad (and its left stick, which the pad feed turns into d-pad presses),
     // shoulders, A and B make the same moves as the keys.
     const std::pair<Key, Move> moves[] = {
-        {Key::UpArrow, Move::Up},          {Key::DownArrow, Move::Down},
-        {Key::LeftArrow, Move::Left},      {Key::RightArrow, Move::Right},
-        {Key::PadUp, Move::Up},            {Key::PadDown, Move::Down},
-        {Key::PadLeft, Move::Left},        {Key::PadRight, Move::Right},
-        {Key::PadLeftShoulder, Move::Previous}, {Key::PadRightShoulder, Move::Next},
+        {Key::UpArrow, Move::Up},
+        {Key::DownArrow, Move::Down},
+        {Key::LeftArrow, Move::Left},
+        {Key::RightArrow, Move::Right},
+        {Key::PadUp, Move::Up},
+        {Key::PadDown, Move::Down},
+        {Key::PadLeft, Move::Left},
+        {Key::PadRight, Move::Right},
+        {Key::PadLeftShoulder, Move::Previous},
+        {Key::PadRightShoulder, Move::Next},
     };
     for (const auto& [key, move] : moves)
       if (input->keyDown(key)) steer(world, *input, move, key);
