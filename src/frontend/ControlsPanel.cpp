@@ -1,6 +1,7 @@
 #include "frontend/ControlsPanel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "localization/Localization.h"
@@ -87,50 +88,12 @@ std::string ControlsPanel::slotNameKey(const BindingSlot& slot) {
     if (slot.axis == kAxisVertical) return positive ? "前进" : "后退";
     return positive ? "右移" : "左移";
   }
-  switch (slot.action) {
-    case Action::Fire:
-      return "开火";
-    case Action::Aim:
-      return "瞄准";
-    case Action::Jump:
-      return "跳跃";
-    case Action::Crouch:
-      return "蹲下";
-    case Action::Prone:
-      return "卧倒";
-    case Action::Sprint:
-      return "冲刺";
-    case Action::LeanLeft:
-      return "向左探身";
-    case Action::LeanRight:
-      return "向右探身";
-    case Action::Reload:
-      return "换弹";
-    case Action::Grenade:
-      return "投掷手雷";
-    case Action::Melee:
-      return "近战";
-    case Action::Use:
-      return "使用";
-    case Action::Weapon1:
-      return "武器 1";
-    case Action::Weapon2:
-      return "武器 2";
-    case Action::Weapon3:
-      return "武器 3";
-    case Action::Weapon4:
-      return "武器 4";
-    case Action::Weapon5:
-      return "武器 5";
-    case Action::NextWeapon:
-      return "下一把武器";
-    case Action::PreviousWeapon:
-      return "上一把武器";
-    case Action::CameraToggle:
-      return "切换视角";
-    case Action::Pause:
-      return "暂停游戏";
-  }
+  // By action, in the order of the enum.
+  static constexpr std::array<const char*, kActionCount> kNames = {
+      "开火",     "瞄准",   "跳跃",     "蹲下",       "卧倒",       "冲刺",     "向左探身",
+      "向右探身", "换弹",   "投掷手雷", "近战",       "使用",       "武器 1",   "武器 2",
+      "武器 3",   "武器 4", "武器 5",   "下一把武器", "上一把武器", "切换视角", "暂停游戏"};
+  if (std::size_t(slot.action) < kNames.size()) return kNames[std::size_t(slot.action)];
   return std::string(actionName(slot.action));
 }
 
@@ -139,56 +102,41 @@ std::string ControlsPanel::text(const std::string& key) {
 }
 
 std::string ControlsPanel::keyLabel(Key key) {
-  switch (key) {
-    case Key::Mouse0:
-      return text("鼠标左键");
-    case Key::Mouse1:
-      return text("鼠标右键");
-    case Key::Mouse2:
-      return text("鼠标中键");
-    case Key::Mouse3:
-      return text("鼠标侧键 1");
-    case Key::Mouse4:
-      return text("鼠标侧键 2");
-    case Key::WheelUp:
-      return text("滚轮向上");
-    case Key::WheelDown:
-      return text("滚轮向下");
-    case Key::PadA:
-      return "A";
-    case Key::PadB:
-      return "B";
-    case Key::PadX:
-      return "X";
-    case Key::PadY:
-      return "Y";
-    case Key::PadBack:
-      return "Back";
-    case Key::PadStart:
-      return "Start";
-    case Key::PadLeftStick:
-      return "LS";
-    case Key::PadRightStick:
-      return "RS";
-    case Key::PadLeftShoulder:
-      return "LB";
-    case Key::PadRightShoulder:
-      return "RB";
-    case Key::PadUp:
-      return text("十字键上");
-    case Key::PadDown:
-      return text("十字键下");
-    case Key::PadLeft:
-      return text("十字键左");
-    case Key::PadRight:
-      return text("十字键右");
-    case Key::PadLeftTrigger:
-      return "LT";
-    case Key::PadRightTrigger:
-      return "RT";
-    default:
-      return KeyLabels::of(world()).keyboardName(key);
-  }
+  // The mouse's and the pad's keys in words: localization keys where the words differ by
+  // language, the pad's own printed names where they do not.
+  struct Word {
+    Key key;
+    const char* text;
+    bool localized;
+  };
+  static constexpr Word kWords[] = {
+      {Key::Mouse0, "鼠标左键", true},
+      {Key::Mouse1, "鼠标右键", true},
+      {Key::Mouse2, "鼠标中键", true},
+      {Key::Mouse3, "鼠标侧键 1", true},
+      {Key::Mouse4, "鼠标侧键 2", true},
+      {Key::WheelUp, "滚轮向上", true},
+      {Key::WheelDown, "滚轮向下", true},
+      {Key::PadA, "A", false},
+      {Key::PadB, "B", false},
+      {Key::PadX, "X", false},
+      {Key::PadY, "Y", false},
+      {Key::PadBack, "Back", false},
+      {Key::PadStart, "Start", false},
+      {Key::PadLeftStick, "LS", false},
+      {Key::PadRightStick, "RS", false},
+      {Key::PadLeftShoulder, "LB", false},
+      {Key::PadRightShoulder, "RB", false},
+      {Key::PadUp, "十字键上", true},
+      {Key::PadDown, "十字键下", true},
+      {Key::PadLeft, "十字键左", true},
+      {Key::PadRight, "十字键右", true},
+      {Key::PadLeftTrigger, "LT", false},
+      {Key::PadRightTrigger, "RT", false},
+  };
+  for (const Word& w : kWords)
+    if (w.key == key) return w.localized ? text(w.text) : std::string(w.text);
+  return KeyLabels::of(world()).keyboardName(key);
 }
 
 std::string ControlsPanel::cellText(const std::vector<Key>& keys) {

@@ -83,25 +83,23 @@ void SettingsPanel::FovListenerValue() {
   Refresh();
 }
 
-void SettingsPanel::InvertBtnFun() {
+void SettingsPanel::flip(bool PlayerSettings::*setting, std::string_view key) {
   PlayerSettings& s = PlayerSettings::of(world());
-  s.invertVertical = !s.invertVertical;
-  PlayerSettings::saved(world(), PlayerSettings::kInvertVertical);
+  s.*setting = !(s.*setting);
+  PlayerSettings::saved(world(), key);
   Refresh();
+}
+
+void SettingsPanel::InvertBtnFun() {
+  flip(&PlayerSettings::invertVertical, PlayerSettings::kInvertVertical);
 }
 
 void SettingsPanel::FullscreenBtnFun() {
-  PlayerSettings& s = PlayerSettings::of(world());
-  s.fullscreen = !s.fullscreen;
-  PlayerSettings::saved(world(), PlayerSettings::kFullscreen);
-  Refresh();
+  flip(&PlayerSettings::fullscreen, PlayerSettings::kFullscreen);
 }
 
 void SettingsPanel::VsyncBtnFun() {
-  PlayerSettings& s = PlayerSettings::of(world());
-  s.vsync = !s.vsync;
-  PlayerSettings::saved(world(), PlayerSettings::kVsyncOff);
-  Refresh();
+  flip(&PlayerSettings::vsync, PlayerSettings::kVsyncOff);
 }
 
 void SettingsPanel::FrameCapBtnFun() {
@@ -117,17 +115,11 @@ void SettingsPanel::FrameCapBtnFun() {
 }
 
 void SettingsPanel::FrameCounterBtnFun() {
-  PlayerSettings& s = PlayerSettings::of(world());
-  s.showFrameRate = !s.showFrameRate;
-  PlayerSettings::saved(world(), PlayerSettings::kShowFrameRate);
-  Refresh();
+  flip(&PlayerSettings::showFrameRate, PlayerSettings::kShowFrameRate);
 }
 
 void SettingsPanel::FocusPauseBtnFun() {
-  PlayerSettings& s = PlayerSettings::of(world());
-  s.pauseOnFocusLoss = !s.pauseOnFocusLoss;
-  PlayerSettings::saved(world(), PlayerSettings::kKeepPlayingInBackground);
-  Refresh();
+  flip(&PlayerSettings::pauseOnFocusLoss, PlayerSettings::kKeepPlayingInBackground);
 }
 
 }  // namespace outpost

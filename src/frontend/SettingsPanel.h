@@ -5,7 +5,10 @@
 // the world's settings, so the mouse turns at the new speed without a restart.
 #pragma once
 
+#include <string_view>
+
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/Ref.h"
 
 namespace outpost {
@@ -47,6 +50,8 @@ class SettingsPanel : public Component {
 
  private:
   void onOff(const Ref<Text>& label, bool on);
+  // Switches one setting, saves it under its key and shows it.
+  void flip(bool PlayerSettings::*setting, std::string_view key);
 };
 
 }  // namespace outpost

@@ -46,6 +46,25 @@ const Json* member(const Json& object, const char* name) {
   return it == object.end() ? nullptr : &*it;
 }
 
+// The key lists by action under `section`, each handed to `set`; unknown actions are skipped.
+template <class Set>
+void readActions(const Json& doc, const char* section, Set set) {
+  const Json* lists = member(doc, section);
+  if (!lists) return;
+  const std::string at = std::string("/") + section;
+  if (!lists->is_object()) refuse(at, "is not an object");
+  for (const auto& [name, list] : lists->items()) {
+    const std::string where = at + "/" + name;
+    std::optional<Action> action = parseAction(name);
+    std::vector<Key> keys = readKeys(list, where);
+    if (action) {
+      set(*action, std::move(keys));
+    } else {
+      log::warning(fmt::format("Input bindings: {}: unknown action skipped", where));
+    }
+  }
+}
+
 Json keyNames(const std::vector<Key>& keys) {
   Json list = Json::array();
   for (Key key : keys) list.push_back(std::string(keyName(key)));
@@ -215,32 +234,8 @@ std::optional<InputBindings> InputBindings::fromJson(std::string_view text) {
   try {
     if (!doc.is_object()) refuse("/", "is not an object");
     InputBindings b = defaults();
-    if (const Json* actions = member(doc, "actions")) {
-      if (!actions->is_object()) refuse("/actions", "is not an object");
-      for (const auto& [name, list] : actions->items()) {
-        const std::string where = "/actions/" + name;
-        std::optional<Action> action = parseAction(name);
-        std::vector<Key> keys = readKeys(list, where);
-        if (action) {
-          b.setKeys(*action, std::move(keys));
-        } else {
-          log::warning(fmt::format("Input bindings: {}: unknown action skipped", where));
-        }
-      }
-    }
-    if (const Json* pad = member(doc, "gamepad")) {
-      if (!pad->is_object()) refuse("/gamepad", "is not an object");
-      for (const auto& [name, list] : pad->items()) {
-        const std::string where = "/gamepad/" + name;
-        std::optional<Action> action = parseAction(name);
-        std::vector<Key> keys = readKeys(list, where);
-        if (action) {
-          b.setPadKeys(*action, std::move(keys));
-        } else {
-          log::warning(fmt::format("Input bindings: {}: unknown action skipped", where));
-        }
-      }
-    }
+    readActions(doc, "actions", [&](Action a, std::vector<Key> keys) { b.setKeys(a, keys); });
+    readActions(doc, "gamepad", [&](Action a, std::vector<Key> keys) { b.setPadKeys(a, keys); });
     if (const Json* axes = member(doc, "axes")) {
       if (!axes->is_object()) refuse("/axes", "is not an object");
       for (const auto& [name, entry] : axes->items()) {
