@@ -64,7 +64,7 @@ bool WindowedLoop::open(World& world, const WindowedOptions& options) {
   gamepads_ = std::make_unique<SdlGamepadFeed>(inputOf(world));
   // The controls screen names keys as the player's keyboard layout prints them.
   KeyLabels::of(world).setLookup(&SdlKeyMap::layoutName);
-  // The counter outlives nothing: the source holds its own share of the number.
+  // The renderer may outlive this loop: the source keeps its own share of the counter.
   renderer_->addSource([fps = frameRate_](World& w, SceneFrame& frame) {
     if (PlayerSettings::of(w).showFrameRate) drawFrameRate(w, frame, *fps);
   });
