@@ -220,7 +220,7 @@ def settings_card(old_card):
     children += settings_row(0, 4, ("InvertCaption", "反转垂直视角"), toggle("InvertBtn", "InvertBtnFun", "关"))
     children += settings_row(1, 0, ("FullscreenCaption", "全屏"), toggle("FullscreenBtn", "FullscreenBtnFun", "关"))
     children += settings_row(1, 1, ("VsyncCaption", "垂直同步"), toggle("VsyncBtn", "VsyncBtnFun"))
-    children += settings_row(1, 2, ("FrameCapCaption", "帧率上限"), toggle("FrameCapBtn", "FrameCapBtnFun", "60"))
+    children += settings_row(1, 2, ("FrameCapCaption", "帧率上限"), toggle("FrameCapBtn", "FrameCapBtnFun", "自动"))
     children += settings_row(1, 3, ("FrameCounterCaption", "显示帧率"), toggle("FrameCounterBtn", "FrameCounterBtnFun", "关"))
     children += settings_row(1, 4, ("FocusPauseCaption", "切到后台时暂停"), toggle("FocusPauseBtn", "FocusPauseBtnFun"))
     # The two screens beyond, across the bottom of the card.

@@ -191,8 +191,7 @@ int WindowedLoop::run(World& world) {
     if (pendingScreenshot_) saveScreenshot();
     window_->present();
     const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
-    // The player's cap, whatever the game scene asks for; 0: none.
-    const int cap = settings.frameRateCap > 0 ? settings.frameRateCap : 0;
+    const int cap = settings.frameRateFor(world.time().targetFrameRate);
     const double wait = FrameClock::waitFor(cap, spent);
     if (wait > 0) SDL_Delay(Uint32(wait * 1000));
   }

@@ -55,9 +55,14 @@ void SettingsPanel::Refresh() {
   onOff(InvertText, s.invertVertical);
   onOff(FullscreenText, s.fullscreen);
   onOff(VsyncText, s.vsync);
-  if (Text* text = FrameCapText.get())
-    text->text =
-        s.frameRateCap > 0 ? std::to_string(s.frameRateCap) : Localization::Get(&object(), "不限");
+  if (Text* text = FrameCapText.get()) {
+    if (s.frameRateCap == PlayerSettings::kAutoFrameRate)
+      text->text = Localization::Get(&object(), "自动");
+    else if (s.frameRateCap == PlayerSettings::kNoFrameRateCap)
+      text->text = Localization::Get(&object(), "不限");
+    else
+      text->text = std::to_string(s.frameRateCap);
+  }
   onOff(FrameCounterText, s.showFrameRate);
   onOff(FocusPauseText, s.pauseOnFocusLoss);
 }

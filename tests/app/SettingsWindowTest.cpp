@@ -450,14 +450,15 @@ TEST_F(SettingsWindow, TheDisplaySwitchesApplyToTheWindowAtOnceAndTheCounterShow
   EXPECT_EQ(label("VsyncBtn"), "Off");
   EXPECT_EQ(world().prefs().readInt(PlayerSettings::kVsyncOff), 1);
 
-  // The cap steps 60, unlimited, 30, 40, 60.
-  const char* caps[] = {"Unlimited", "30", "40", "60"};
+  // The cap steps from automatic (the game's own) through 30, 40, 60 and none, and round.
+  EXPECT_EQ(label("FrameCapBtn"), "Auto");
+  const char* caps[] = {"30", "40", "60", "Unlimited", "Auto"};
   for (const char* cap : caps) {
     person->click(centreOf(card + "FrameCapBtn"));
     settle();
     EXPECT_EQ(label("FrameCapBtn"), cap);
   }
-  EXPECT_EQ(PlayerSettings::of(world()).frameRateCap, 60);
+  EXPECT_EQ(PlayerSettings::of(world()).frameRateCap, PlayerSettings::kAutoFrameRate);
 
   person->click(centreOf(card + "FullscreenBtn"));
   settle();

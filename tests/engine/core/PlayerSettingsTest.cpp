@@ -20,7 +20,9 @@ TEST(PlayerSettings, AnEmptyStoreGivesTheDefaults) {
   EXPECT_FLOAT_EQ(s.fieldOfView, 65);
   EXPECT_FALSE(s.fullscreen);
   EXPECT_TRUE(s.vsync);
-  EXPECT_EQ(s.frameRateCap, 60);
+  EXPECT_EQ(s.frameRateCap, PlayerSettings::kAutoFrameRate);
+  EXPECT_EQ(s.frameRateFor(40), 40) << "automatic: the game's own target";
+  EXPECT_EQ(s.frameRateFor(-1), 0);
   EXPECT_FALSE(s.showFrameRate);
   EXPECT_TRUE(s.pauseOnFocusLoss);
   EXPECT_FLOAT_EQ(s.touchOpacity, 0.6f);
@@ -37,7 +39,7 @@ TEST(PlayerSettings, EverySettingSurvivesTheStoreUnderItsOwnKey) {
   s.fieldOfView = 80;
   s.fullscreen = true;
   s.vsync = false;
-  s.frameRateCap = 0;
+  s.frameRateCap = PlayerSettings::kNoFrameRateCap;
   s.showFrameRate = true;
   s.pauseOnFocusLoss = false;
   s.touchOpacity = 0.9f;
@@ -56,7 +58,8 @@ TEST(PlayerSettings, EverySettingSurvivesTheStoreUnderItsOwnKey) {
   EXPECT_FLOAT_EQ(back.fieldOfView, 80);
   EXPECT_TRUE(back.fullscreen);
   EXPECT_FALSE(back.vsync);
-  EXPECT_EQ(back.frameRateCap, 0) << "no cap";
+  EXPECT_EQ(back.frameRateCap, PlayerSettings::kNoFrameRateCap);
+  EXPECT_EQ(back.frameRateFor(40), 0) << "no cap, whatever the game asks";
   EXPECT_EQ(store.readInt(PlayerSettings::kFrameRateCap), -1) << "stored as -1: 0 means unset";
   EXPECT_TRUE(back.showFrameRate);
   EXPECT_FALSE(back.pauseOnFocusLoss);
@@ -72,7 +75,8 @@ TEST(PlayerSettings, ValuesOutsideTheirRangeAreBroughtIntoIt) {
   const PlayerSettings s = PlayerSettings::load(store);
   EXPECT_FLOAT_EQ(s.sensitivity, 10);
   EXPECT_FLOAT_EQ(s.fieldOfView, 55);
-  EXPECT_EQ(s.frameRateCap, 60) << "a cap the settings do not offer is the default";
+  EXPECT_EQ(s.frameRateCap, PlayerSettings::kAutoFrameRate)
+      << "a cap the settings do not offer is the default";
 }
 
 TEST(PlayerSettings, LookUnitsTakeTheVerticalShareAndTheInvert) {

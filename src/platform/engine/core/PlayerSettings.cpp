@@ -26,7 +26,7 @@ constexpr std::array<PlayerSettings::Entry, 11> kTable{{
     {PlayerSettings::kVsyncOff, PlayerSettings::Kind::Flag,
      "1: frames do not wait for the display (--no-vsync forces it for one run)"},
     {PlayerSettings::kFrameRateCap, PlayerSettings::Kind::Int,
-     "frames per second at most: 30, 40 or 60, -1 for no cap (0: 60)"},
+     "frames per second at most: 30, 40 or 60, -1 for no cap (0: the game's own, 40 in play)"},
     {PlayerSettings::kShowFrameRate, PlayerSettings::Kind::Flag,
      "1: a frames-per-second counter shows in the top-left corner"},
     {PlayerSettings::kKeepPlayingInBackground, PlayerSettings::Kind::Flag,
@@ -60,10 +60,9 @@ PlayerSettings PlayerSettings::load(const PreferenceStore& store) {
   s.fullscreen = store.readInt(kFullscreen) == 1;
   s.vsync = store.readInt(kVsyncOff) != 1;
   const int cap = store.readInt(kFrameRateCap);
-  s.frameRateCap = 60;
-  if (cap < 0) s.frameRateCap = 0;
+  s.frameRateCap = kAutoFrameRate;
   for (int offered : kFrameRateCaps)
-    if (offered > 0 && cap == offered) s.frameRateCap = cap;
+    if (cap == offered) s.frameRateCap = cap;
   s.showFrameRate = store.readInt(kShowFrameRate) == 1;
   s.pauseOnFocusLoss = store.readInt(kKeepPlayingInBackground) != 1;
   s.touchOpacity = stored(store, kTouchOpacity, 0.6f, 0.2f, 1);
@@ -86,7 +85,7 @@ void PlayerSettings::save(PreferenceStore& store, std::string_view key) const {
   else if (key == kVsyncOff)
     flag(!vsync);
   else if (key == kFrameRateCap)
-    store.writeInt(key, frameRateCap > 0 ? frameRateCap : -1);
+    store.writeInt(key, frameRateCap);
   else if (key == kShowFrameRate)
     flag(showFrameRate);
   else if (key == kKeepPlayingInBackground)
@@ -107,6 +106,11 @@ PlayerSettings& PlayerSettings::of(World& world) {
 
 void PlayerSettings::saved(World& world, std::string_view key) {
   if (world.hasPreferences()) of(world).save(world.prefs(), key);
+}
+
+int PlayerSettings::frameRateFor(int gameTarget) const {
+  if (frameRateCap == kAutoFrameRate) return std::max(0, gameTarget);
+  return std::max(0, frameRateCap);
 }
 
 Vec2 PlayerSettings::lookUnits(Vec2 degrees) const {

@@ -28,8 +28,10 @@ class PlayerSettings {
   float fieldOfView = 65;       ///< First-person camera's vertical field of view, degrees. [55..90]
   bool fullscreen = false;      ///< Borderless full screen at the desktop's resolution.
   bool vsync = true;            ///< Frames wait for the display.
-  int frameRateCap = 60;        ///< Frames per second at most: 30, 40 or 60; 0 = no cap.
-  bool showFrameRate = false;   ///< A frames-per-second counter in the top-left corner.
+  // Frames per second at most: 30, 40 or 60; kAutoFrameRate: the game's own target (40 in
+  // play, none on the menu); kNoFrameRateCap: as fast as the display and vsync allow.
+  int frameRateCap = kAutoFrameRate;
+  bool showFrameRate = false;    ///< A frames-per-second counter in the top-left corner.
   bool pauseOnFocusLoss = true;  ///< Play pauses when the window goes to the background.
   float touchOpacity = 0.6f;     ///< Opacity of the on-screen controls. [0.2..1]
   float padDeadZone = 0.15f;     ///< Share of a stick's travel that counts as centred. [0.05..0.5]
@@ -47,8 +49,11 @@ class PlayerSettings {
   static constexpr std::string_view kTouchOpacity = "TouchOpacity";
   static constexpr std::string_view kPadDeadZone = "GamepadDeadZone";
 
+  static constexpr int kAutoFrameRate = 0, kNoFrameRateCap = -1;
   // The frame-rate caps the settings offer, in the order the choice steps through them.
-  static constexpr int kFrameRateCaps[] = {30, 40, 60, 0};
+  static constexpr int kFrameRateCaps[] = {kAutoFrameRate, 30, 40, 60, kNoFrameRateCap};
+  // The cap a window keeps given the game's own target (<= 0: none); 0: no cap.
+  int frameRateFor(int gameTarget) const;
 
   enum class Kind { Float, Int, Flag };
   struct Entry {
