@@ -6,11 +6,16 @@
 
 #include "app/GameSession.h"
 #include "app/OffscreenScreenshot.h"
+#include "frontend/ControlsPanel.h"
+#include "localization/Languages.h"
+#include "localization/Localization.h"
 #include "engine/render/RenderTestSupport.h"
 #include "modes/SavedProgress.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/input/EngineInput.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/Image.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "support/ScopedEnvironment.h"
@@ -36,6 +41,9 @@ TEST_P(SettingsScreenshot, TheThreeScreensShowTheirControls) {
   testing::ScopedEnvironment env;
   env.set("XDG_DATA_HOME", ::testing::TempDir());
   LogSinks::get().setEcho(false);
+  // The language is chosen once a process: start afresh, as a new run of the game would.
+  Localization::reset();
+  Languages::isInitLanguages = false;
   AppOptions options;
   options.headless = true;
   options.fresh = true;
@@ -45,6 +53,7 @@ TEST_P(SettingsScreenshot, TheThreeScreensShowTheirControls) {
   world.prefs().writeInt(SavedProgress::totalRewardGet, 7);  // no login gift over the menu
   ASSERT_TRUE(session.loadFirstScene());
   world.stepFrames(5, session.fixedDelta());
+  LogSinks::get().takeCaptured();
   auto open = [&](const char* path) {
     SceneObject* o = world.find(path);
     ASSERT_NE(o, nullptr) << path;
@@ -71,13 +80,35 @@ TEST_P(SettingsScreenshot, TheThreeScreensShowTheirControls) {
   EXPECT_TRUE(grey(controls.at(305, 430))) << "Jump's key cell";
   EXPECT_TRUE(grey(controls.at(1225, 620))) << "Pause's pad cell";
 
+  // Waiting for a key, and the question when the key is taken: Crouch on Space, Jump's key.
+  auto* panel = world.find("Canvas/Controls")->getComponent<ControlsPanel>();
+  ASSERT_NE(panel, nullptr);
+  const int crouch = 4 + int(Action::Crouch);
+  panel->Capture(crouch, true);
+  world.stepFrames(2, session.fixedDelta());
+  panel->Capture(crouch, false);
+  world.stepFrames(2, session.fixedDelta());
+  shoot("controls-waiting");
+  EngineInput& input = inputOf(world);
+  input.pressKey(Key::Space);
+  world.stepFrames(1, session.fixedDelta());
+  input.releaseKey(Key::Space);
+  world.stepFrames(2, session.fixedDelta());
+  ASSERT_TRUE(panel->asking());
+  shoot("controls-conflict");
+  open("Canvas/Controls/Conflict/Card/ConflictCancel");
   open("Canvas/Controls/ControlsBackBtn");
   open("Canvas/Settings/SettingsCard/TouchLayoutBtn");
   const Image touch = shoot("touch-layout");
   ASSERT_EQ(touch.width(), 1280);
   EXPECT_TRUE(reddish(touch.at(1150, 680))) << "the HUD's corner, kept clear";
   EXPECT_FALSE(reddish(touch.at(1180, 440))) << "the fire button, outside it";
+  // Every word the three screens asked for is in the language's table.
+  for (const LogLine& line : LogSinks::get().takeCaptured())
+    EXPECT_EQ(line.text.find("[Localization]"), std::string::npos) << line.text;
   LogSinks::get().setEcho(true);
+  Localization::reset();
+  Languages::isInitLanguages = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreenshot, ::testing::Values("English", "Chinese"));
