@@ -41,7 +41,10 @@ TEST_P(SettingsScreenshot, TheThreeScreensShowTheirControls) {
   testing::ScopedEnvironment env;
   env.set("XDG_DATA_HOME", ::testing::TempDir());
   LogSinks::get().setEcho(false);
-  // The language is chosen once a process: start afresh, as a new run of the game would.
+  // The language is chosen once a process: start afresh, as a new run of the game would, and
+  // leave the table as it was for the tests after this one.
+  const bool wasChosen = Languages::isInitLanguages && Localization::localizationLoaded;
+  const std::string before = Localization::language();
   Localization::reset();
   Languages::isInitLanguages = false;
   AppOptions options;
@@ -106,9 +109,11 @@ TEST_P(SettingsScreenshot, TheThreeScreensShowTheirControls) {
   // Every word the three screens asked for is in the language's table.
   for (const LogLine& line : LogSinks::get().takeCaptured())
     EXPECT_EQ(line.text.find("[Localization]"), std::string::npos) << line.text;
-  LogSinks::get().setEcho(true);
   Localization::reset();
-  Languages::isInitLanguages = false;
+  Languages::isInitLanguages = wasChosen;
+  if (wasChosen) Localization::setLanguage(before);
+  LogSinks::get().takeCaptured();
+  LogSinks::get().setEcho(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreenshot, ::testing::Values("English", "Chinese"));
