@@ -1,5 +1,7 @@
 #include "platform/engine/render/SceneCamera.h"
 
+#include <algorithm>
+
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 
@@ -11,6 +13,10 @@ SceneCamera* SceneCamera::main(const World& world) {
   return nullptr;
 }
 
+float SceneCamera::viewFieldOfView() const {
+  return std::clamp(fieldOfView * std::clamp(zoomScale, 0.05f, 1.0f), 1.0f, 179.0f);
+}
+
 bool SceneCamera::countsAsMain() const {
   return enabled() && (isMain || object().tag() == kMainTag);
 }
@@ -18,6 +24,9 @@ bool SceneCamera::countsAsMain() const {
 void SceneCamera::describe(TypeBuilder<SceneCamera>& t) {
   t.field("fieldOfView", &SceneCamera::fieldOfView)
       .limits(FieldRange::between(1, 179))
+      .field("zoomScale", &SceneCamera::zoomScale)
+      .limits(FieldRange::between(0.01, 1))
+      .property<float>("viewFieldOfView", [](SceneCamera& c) { return c.viewFieldOfView(); })
       .field("nearClip", &SceneCamera::nearClip)
       .limits(FieldRange::above(0))
       .field("farClip", &SceneCamera::farClip)

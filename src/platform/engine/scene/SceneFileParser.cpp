@@ -70,17 +70,26 @@ class Parser {
     d_.source = source_;
   }
 
-  SceneDescription scene() {
+  SceneDescription scene(const std::function<void(float)>& progress) {
+    auto tell = [&](float f) {
+      if (progress) progress(f);
+    };
     Value doc = parseText();
+    // Reading the text is about half the work; each object of the file a share of the rest.
+    tell(0.5f);
     ValueRecord& top = record(doc, {}, "a scene");
     checkKeys(top, {}, {"settings", "objects"}, "a scene");
     if (Value* settings = find(top, "settings"))
       d_.settings = std::move(record(*settings, Place() / "settings", "the settings"));
     if (Value* objects = find(top, "objects")) {
       const Place& p = placeAt(placeAt(Place()) / "objects");
-      readObjects(array(*objects, p, "the objects"), p, -1);
+      ValueArray& a = array(*objects, p, "the objects");
+      readObjects(a, p, -1, true, [&](std::size_t done) {
+        tell(0.5f + 0.45f * float(done) / float(a.size()));
+      });
     }
     resolveReferences();
+    tell(1);
     return std::move(d_);
   }
 
@@ -163,7 +172,9 @@ class Parser {
   // Reads the objects of `list` and all below them, parents before children, in file order.
   // A list of work instead of recursion: a file nesting children thousands deep must be refused
   // for its depth, not run the stack out first.
-  void readObjects(ValueArray& list, const Place& p, int parent, bool listed = true) {
+  // `rootsDone` hears how many of `list`'s own objects are read, with all they hold.
+  void readObjects(ValueArray& list, const Place& p, int parent, bool listed = true,
+                   const std::function<void(std::size_t)>& rootsDone = {}) {
     struct Pending {
       Value* json;
       const Place* place;
@@ -175,12 +186,15 @@ class Parser {
         todo.push_back({&a[i], indexed ? &placeAt(at / i) : &at, under});
     };
     push(list, p, parent, listed);
+    std::size_t roots = 0;
     while (!todo.empty()) {
       Pending next = todo.back();
       todo.pop_back();
+      if (next.parent == parent && rootsDone && roots++ > 0) rootsDone(roots - 1);
       Children kids = object(*next.json, *next.place, next.parent);
       if (kids.list) push(*kids.list, *kids.place, kids.parent, true);
     }
+    if (rootsDone) rootsDone(roots);
   }
 
   // How many objects deep `index` sits, 1 for a root; 0 for none.
@@ -533,11 +547,12 @@ SceneDescription reading(const std::string& fileName, std::size_t bytes, Read&& 
 }  // namespace
 
 SceneDescription SceneFileParser::parseScene(std::string fileName, std::string text,
-                                             const TemplateLookup& templates) {
+                                             const TemplateLookup& templates,
+                                             const std::function<void(float)>& progress) {
   const std::string name = fileName;
   const std::size_t bytes = text.size();
   return reading(name, bytes, [&] {
-    return Parser(std::move(fileName), std::move(text), templates, {}).scene();
+    return Parser(std::move(fileName), std::move(text), templates, {}).scene(progress);
   });
 }
 
