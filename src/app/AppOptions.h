@@ -32,8 +32,8 @@ struct AppOptions {
   std::string autoplay;              // "mission N" | "survival": run the bot
   int runs = 1;                      // autoplay runs
   int scene = 0;                     // first scene to load
-  bool vsync = true;                 // windowed: wait for the display
-  bool fullscreen = false;           // windowed: start fullscreen
+  std::optional<bool> vsync;         // windowed: --vsync/--no-vsync; unset = the player's setting
+  bool fullscreen = false;           // windowed: start fullscreen; else the player's setting
 
   // Parses argv; on --help or a bad option prints and returns the exit code to end with.
   static std::optional<int> parse(int argc, char** argv, AppOptions& out);

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/OffscreenScreenshot.h"
+#include "app/SdlKeyMap.h"
 #include "app/WindowedLoop.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/console/AutomationConsole.h"
@@ -17,7 +18,9 @@
 #include "localization/Localization.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/KeyLabels.h"
 #include "platform/engine/input/SavedBindings.h"
 #include "platform/engine/navigation/NavigationSystem.h"
 #include "platform/engine/physics/PhysicsSystem.h"
@@ -64,6 +67,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   world_->random().seed(options_.seed);
   world_->services().language = systemLanguage(options_);
   InputSystem::install(*world_).setBindings(SavedBindings::load(*prefs_));
+  // Screens name keys as the player's keyboard layout prints them.
+  KeyLabels::of(*world_).setLookup(&SdlKeyMap::layoutName);
   UiInput::install(*world_);
   PhysicsSystem::install(*world_);
   NavigationSystem::install(*world_);
@@ -154,8 +159,10 @@ int GameSession::run(const AppOptions& options) {
   if (!o.headless) {
     WindowedLoop loop;
     WindowedOptions windowed;
-    windowed.window.fullscreen = o.fullscreen;
-    windowed.window.vsync = o.vsync;
+    // The command line overrides the player's display settings for this run only.
+    const PlayerSettings& settings = PlayerSettings::of(world);
+    windowed.window.fullscreen = o.fullscreen || settings.fullscreen;
+    windowed.window.vsync = o.vsync.value_or(settings.vsync);
     windowed.touchControls = o.touch;
     windowed.screenshotFolder = PreferenceStore::defaultPath().parent_path() / "screenshots";
     if (loop.open(world, windowed)) return loop.run(world);

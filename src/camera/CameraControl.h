@@ -42,6 +42,9 @@ class CameraControl : public CameraContract {
   float tpModeSwitchZoomDist = 0.65f;  ///< Orbit distance while switching modes, metres.
   std::uint32_t clipMask = kAllLayers;
   Vec3 CameraAnglesAnim;  ///< Animated kick, degrees per 75 frames; written by the kick.
+  // The camera's field of view is the player's base field of view (a setting) times this: a
+  // scope's zoom sets it below 1 while aiming, so the zoom stays relative to the base. [> 0]
+  float fieldOfViewScale = 1;
 
   // --- Mode state
   bool tpState = false;
@@ -108,6 +111,7 @@ class CameraControl : public CameraContract {
   bool lookAroundHolds(double now) const;
   void landingDip(double now, float dt);
   bool weaponReady(double now) const;
+  void applyFieldOfView();
   Node& pivot() const;
 
   Ref<Node> camNode_, playerNode_, mainCamNode_;

@@ -127,7 +127,7 @@ void LevelManager::onFrame() {
     changed2 = true;
     SoundPlay2();
   }
-  if (inputOf(world()).keyUp(Key::Escape) && escapePauses()) PausedBtnFun();
+  if (inputOf(world()).actionUp(Action::Pause) && escapePauses()) PausedBtnFun();
   if (!m_levels.empty()) {
     const Level& level = currentLevel();
     if (level.Objective_Completed && level.No_of_Enemies == 0 && !once) {

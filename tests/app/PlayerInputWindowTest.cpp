@@ -9,6 +9,7 @@
 #include "modes/LevelManager.h"
 #include "modes/SavedProgress.h"
 #include "modes/WeaponSystemControll.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputSystem.h"
@@ -145,8 +146,8 @@ class MissionWindow : public PlayerWindow {
 TEST_F(MissionWindow, MouseMotionTurnsTheViewByTheSensitivitysAngle) {
   if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   ASSERT_TRUE(loop.mouseCaptured()) << "in play the mouse is captured";
-  EngineInput probe;
-  const float perPixel = SdlInputFeed(probe).lookSensitivity *
+  const float perPixel = PlayerSettings::of(world()).mouseDegreesPerPixel() /
+                         PlayerSettings::kDegreesPerLookUnit *
                          world().findFirst<InputState>()->lookSensitivity * look->sensitivity;
   const float yaw = look->yaw, pitch = look->pitch;
   person->turnMouse(120, 0);
@@ -216,7 +217,9 @@ TEST_F(MissionWindow, PauseFreesTheMouseAndResumeCapturesItAgain) {
   EXPECT_EQ(world().timeScale(), 1.0f);
   EXPECT_TRUE(loop.mouseCaptured()) << "back in play, the mouse turns the view again";
 
-  // Back from another window the pointer stays free, so the HUD's pause button can be clicked.
+  // Back from another window the pointer stays free, so the HUD's pause button can be clicked
+  // (for a player who keeps play going in the background; by default it pauses).
+  PlayerSettings::of(world()).pauseOnFocusLoss = false;
   switchAwayAndBack();
   EXPECT_FALSE(loop.mouseCaptured());
   const int bullets = bulletsLeft();
