@@ -108,9 +108,10 @@ void CameraControl::onLateFrame() {
 }
 
 void CameraControl::applyFieldOfView() {
-  // Every frame, paused too: the player's setting shows as soon as it changes.
+  // Every frame, paused too: the player's setting shows as soon as it changes. It is the base:
+  // a scope's zoom narrows it through the camera's zoom share, so the zoom stays relative.
   if (SceneCamera* camera = object().getComponent<SceneCamera>())
-    camera->fieldOfView = PlayerSettings::of(world()).fieldOfView * fieldOfViewScale;
+    camera->fieldOfView = PlayerSettings::of(world()).fieldOfView;
 }
 
 void CameraControl::cameraToggle(double now, float dt) {
@@ -429,7 +430,6 @@ void CameraControl::describe(TypeBuilder<CameraControl>& t) {
       .field("tpModeSwitchZoomDist", &C::tpModeSwitchZoomDist)
       .field("clipMask", &C::clipMask)
       .field("CameraAnglesAnim", &C::CameraAnglesAnim)
-      .field("fieldOfViewScale", &C::fieldOfViewScale)
       .readOnly("tpState", &C::tpState)
       .readOnly("tpSwitching", &C::tpSwitching)
       .readOnly("tpScopeState", &C::tpScopeState)

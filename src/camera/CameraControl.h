@@ -42,10 +42,6 @@ class CameraControl : public CameraContract {
   float tpModeSwitchZoomDist = 0.65f;  ///< Orbit distance while switching modes, metres.
   std::uint32_t clipMask = kAllLayers;
   Vec3 CameraAnglesAnim;  ///< Animated kick, degrees per 75 frames; written by the kick.
-  // The camera's field of view is the player's base field of view (a setting) times this: a
-  // scope's zoom sets it below 1 while aiming, so the zoom stays relative to the base. [> 0]
-  float fieldOfViewScale = 1;
-
   // --- Mode state
   bool tpState = false;
   bool tpSwitching = false;

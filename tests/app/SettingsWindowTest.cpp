@@ -10,7 +10,7 @@
 
 #include "PlayerWindow.h"
 #include "app/SdlGamepadFeed.h"
-#include "camera/CameraControl.h"
+#include "platform/kit/AimZoom.h"
 #include "frontend/ControlsPanel.h"
 #include "frontend/MainMenuManager.h"
 #include "frontend/TouchLayoutPanel.h"
@@ -191,15 +191,15 @@ TEST_F(SettingsWindow, TheFieldOfViewSliderSetsTheCameraAndTheScopeZoomsFromIt) 
     if (c->isMain) camera = c;
   ASSERT_NE(camera, nullptr);
   EXPECT_FLOAT_EQ(camera->fieldOfView, 90) << "the first-person camera takes the setting";
-  // A scope's zoom is a share of the base, whatever the base is.
-  CameraControl* control = world().findFirst<CameraControl>();
-  ASSERT_NE(control, nullptr);
-  control->fieldOfViewScale = 0.25f;
+  // A scope's zoom is a share of the base, whatever the base is. (The aim zoom, which sets the
+  // share while aiming, is held off so the test can set it.)
+  if (AimZoom* zoom = world().findFirst<AimZoom>()) zoom->setEnabled(false);
+  camera->zoomScale = 0.25f;
   frames(2);
-  EXPECT_FLOAT_EQ(camera->fieldOfView, 22.5f);
+  EXPECT_FLOAT_EQ(camera->viewFieldOfView(), 22.5f);
   PlayerSettings::of(world()).fieldOfView = 60;
   frames(2);
-  EXPECT_FLOAT_EQ(camera->fieldOfView, 15);
+  EXPECT_FLOAT_EQ(camera->viewFieldOfView(), 15);
 }
 
 // ---------------------------------------------------------------- rebinding
