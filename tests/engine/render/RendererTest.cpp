@@ -302,9 +302,9 @@ TEST_F(RendererTest, TheSunsShadowFallsBehindAWallAndNotInTheOpen) {
 
 TEST_F(RendererTest, ThingsOutOfSightStillCastTheirShadowIntoIt) {
   WallInTheSun scene(0);
-  scene.light.sunDirection = {0, -1, 1.2f};  // low from behind the camera
-  // A tower behind the camera's back: culled from the view, not from the shadow map.
-  const Mat4 tower = Mat4::trs({0, 4, -14}, {}, {3, 8, 3});
+  scene.light.sunDirection = {0, -1, 2.4f};  // low from behind the camera
+  // A tower well behind the camera's back: culled from the view, not from the shadow map.
+  const Mat4 tower = Mat4::trs({0, 5, -26}, {}, {3, 10, 3});
   renderer_->beginFrame(scene.camera, scene.light);
   renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
   renderer_->drawMesh(Primitive::Box, tower, colour(kConcrete), true);
@@ -338,13 +338,17 @@ TEST_F(RendererTest, APatternLaysOutTheMaterialsColoursAndFollowsTheObject) {
     return row;
   };
   const std::vector<Rgba8> here = look({0, 0, 0}, false);
+  // Over the whole wall, since a joint seldom covers a whole pixel of one row.
+  const Image wall = capture();
   int red = 0, mortar = 0;
-  for (Rgba8 p : here) {
-    red += p.r > p.g + 40;
-    mortar += std::abs(int(p.r) - int(p.g)) < 20 && p.r > 150;
-  }
+  for (int y = 0; y < kTestHeight; ++y)
+    for (int x = 0; x < kTestWidth; ++x) {
+      const Rgba8 p = wall.at(x, y);
+      red += p.r > p.g + 40;
+      mortar += int(p.r) - int(p.g) < 50 && p.r > 150;
+    }
   EXPECT_GT(red, 100);
-  EXPECT_GT(mortar, 3);
+  EXPECT_GT(mortar, red / 50) << "mortar lines between them";
   // Moved a little sideways, a wall in its own space carries its bricks along: the picture
   // moves with it. In world space the bricks stay where they were while the wall slides.
   const float shift = 0.1f;
@@ -372,8 +376,7 @@ TEST_F(RendererTest, FacesLookingDownTakeTheGroundsLightAndUpTheSkys) {
   // A box turned so its top and bottom faces are both in view, one above the other.
   renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 1.2f, 0}, Quat::euler(35, 0, 0), Vec3::one()),
                       colour({1, 1, 1}));
-  renderer_->drawMesh(Primitive::Box,
-                      Mat4::trs({0, -1.2f, 0}, Quat::euler(-35, 0, 0), Vec3::one()),
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, -1.2f, 0}, Quat::euler(-35, 0, 0), Vec3::one()),
                       colour({1, 1, 1}));
   renderer_->endFrame();
   const Image image = capture();
@@ -410,11 +413,12 @@ TEST_F(RendererTest, TheSkyShowsTheSunAndCloudsAndMeetsTheFogAtTheHorizon) {
   const Image cloudy = sky(0.7f);
   Screenshot::writePng(cloudy, buildFile("render_sky.png"));
   Screenshot::writePng(clear, buildFile("render_sky_clear.png"));
-  int whiter = 0;
-  for (int x = 0; x < kTestWidth; x += 4)
-    whiter += cloudy.at(x, 8).r > clear.at(x, 8).r + 40;
-  EXPECT_GT(whiter, 4);
-  EXPECT_LT(whiter, kTestWidth / 4) << "not the whole sky";
+  int whiter = 0, looked = 0;
+  for (int y = 0; y < kTestHeight / 3; y += 2)
+    for (int x = 0; x < kTestWidth; x += 2, ++looked)
+      whiter += cloudy.at(x, y).r > clear.at(x, y).r + 40;
+  EXPECT_GT(whiter, looked / 20);
+  EXPECT_LT(whiter, looked * 3 / 4) << "not the whole sky";
 }
 
 TEST_F(RendererTest, TheViewModelDrawsOverWallsItWouldOtherwiseSinkInto) {

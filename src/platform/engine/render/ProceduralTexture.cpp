@@ -52,8 +52,9 @@ class Field {
 
   // 0..1, the same for the same whole numbers: one value per brick, plank or pebble cell.
   float hash(int a, int b, int salt = 0) const {
-    const std::uint32_t h = mix(std::uint32_t(a) * 0x9E3779B1u ^ mix(std::uint32_t(b) + 0x85EBCA77u) ^
-                                mix(seed_ * 0xC2B2AE3Du + std::uint32_t(salt)));
+    const std::uint32_t h =
+        mix(std::uint32_t(a) * 0x9E3779B1u ^ mix(std::uint32_t(b) + 0x85EBCA77u) ^
+            mix(seed_ * 0xC2B2AE3Du + std::uint32_t(salt)));
     return float(h >> 8) / float(1u << 24);
   }
 
@@ -63,8 +64,8 @@ class Field {
     float sum = 0, weight = 1, total = 0;
     for (int o = 0; o < octaves; ++o) {
       const int fu = std::min(cellsU << o, 256), fv = std::min(cellsV << o, 256);
-      sum += weight * stb_perlin_noise3_seed(u * float(fu), v * float(fv), 0.37f + float(layer),
-                                             fu, fv, 0, int(seed_ + std::uint32_t(o * 31 + layer * 7)));
+      sum += weight * stb_perlin_noise3_seed(u * float(fu), v * float(fv), 0.37f + float(layer), fu,
+                                             fv, 0, int(seed_ + std::uint32_t(o * 31 + layer * 7)));
       total += weight;
       weight *= 0.5f;
     }
@@ -92,7 +93,8 @@ Texel sand(const Field& f, float u, float v, float texel) {
   // Ripples the wind drew across the picture, bent by a slow noise.
   const float bend = f.fbm(u, v, 2, 2, 1);
   const float ripple = std::sin(2 * kPi * (v * 8 + u + bend * 0.8f));
-  t.second = clamp01(0.35f * smooth(0.2f, 1.0f, ripple) + 0.45f * smooth(0.0f, 0.8f, f.fbm(u, v, 2, 3, 2)));
+  t.second = clamp01(0.35f * smooth(0.2f, 1.0f, ripple) +
+                     0.45f * smooth(0.0f, 0.8f, f.fbm(u, v, 2, 3, 2)));
   // Sparse pebbles: one chance a cell of 32 x 32.
   const float cells = 32;
   const int cx = int(u * cells), cy = int(v * cells);
@@ -113,7 +115,8 @@ Texel asphalt(const Field& f, float u, float v, float) {
   t.third = 0.55f * smooth(0.35f, 0.45f, patches);
   // Hairline cracks where a ridged noise comes near zero.
   const float crack = std::fabs(f.fbm(u, v, 4, 3, 2));
-  t.third = std::max(t.third, 0.8f * (1 - smooth(0.0f, 0.05f, crack)) * smooth(0.0f, 0.4f, f.fbm(u, v, 2, 2, 3)));
+  t.third = std::max(
+      t.third, 0.8f * (1 - smooth(0.0f, 0.05f, crack)) * smooth(0.0f, 0.4f, f.fbm(u, v, 2, 2, 3)));
   t.shade = 1 + 0.14f * f.fbm(u, v, 64, 2, 4) + 0.06f * f.fbm(u, v, 16, 2, 5);
   return t;
 }
@@ -138,7 +141,8 @@ Texel concrete(const Field& f, float u, float v, float texel) {
   Texel t;
   // Broad stains, and rain streaks that run down (along v).
   const float stains = smooth(0.05f, 0.7f, f.fbm(u, v, 2, 3));
-  const float streaks = smooth(0.2f, 0.8f, f.stretched(u, v, 16, 1, 2, 1)) * smooth(-0.2f, 0.6f, f.fbm(u, v, 2, 2, 2));
+  const float streaks = smooth(0.2f, 0.8f, f.stretched(u, v, 16, 1, 2, 1)) *
+                        smooth(-0.2f, 0.6f, f.fbm(u, v, 2, 2, 2));
   t.second = clamp01(0.5f * stains + 0.35f * streaks);
   // The joints between cast panels at the picture's edges, and a few pits.
   const float joint = std::min(toLine(u), toLine(v));
@@ -157,12 +161,12 @@ Texel bricks(const Field& f, float u, float v, float texel) {
   // Mortar lines: the same width in texels across and along, bricks being twice as long.
   const float fromEdgeY = toLine(y) / kCourses;
   const float fromEdgeX = toLine(x) / kPerCourse;
-  const float mortar = 1 - smooth(texel * 0.9f, texel * 1.9f, std::min(fromEdgeX, fromEdgeY));
+  const float mortar = 1 - smooth(texel * 1.6f, texel * 2.6f, std::min(fromEdgeX, fromEdgeY));
   t.second = mortar;
   const float h = f.hash(brick, course, 1);
   t.third = h > 0.72f ? (1 - mortar) * (0.35f + 0.5f * f.hash(brick, course, 2)) : 0;
-  t.shade = 0.88f + 0.22f * f.hash(brick, course, 3) + 0.08f * f.fbm(u, v, 32, 2, 1) -
-            0.15f * mortar;
+  t.shade =
+      0.88f + 0.22f * f.hash(brick, course, 3) + 0.08f * f.fbm(u, v, 32, 2, 1) - 0.15f * mortar;
   return t;
 }
 
@@ -174,7 +178,8 @@ Texel planks(const Field& f, float u, float v, float texel) {
   // Each board has one butt joint somewhere along it.
   const float joint = f.hash(board, 0, 1);
   const float alongJoint = toLine(v - joint);
-  const float gap = 1 - smooth(texel * 0.7f, texel * 1.6f, std::min(toLine(x) / kBoards, alongJoint));
+  const float gap =
+      1 - smooth(texel * 0.7f, texel * 1.6f, std::min(toLine(x) / kBoards, alongJoint));
   t.second = gap;
   // Grain runs along the board; a knot or two.
   const float grain = f.stretched(u, v, 64, 4, 3, 2);
@@ -345,7 +350,9 @@ Image ProceduralTexture::clouds(std::uint32_t seed, int size) {
       // Billows: a coarse layer decides where clouds are, finer ones give them lumps.
       const float where = field.fbm(u, v, 2, 2);
       const float lumps = field.fbm(u, v, 8, 4, 1);
-      const float cover = smooth(0.05f, 0.6f, where + 0.35f * lumps);
+      // Stored as a density over its whole range, so the sky's cloud cover can pick how much of it
+      // turns into cloud.
+      const float cover = smooth(-0.75f, 0.95f, where + 0.35f * lumps);
       bytes.at((std::size_t(y) * std::size_t(n) + std::size_t(x)) * 4 + 3) = byte(cover);
     }
   return image;

@@ -188,7 +188,7 @@ void main() {
   sky = mix(uHorizon, sky, smoothstep(0.0, 0.12, d.y));
   float toSun = max(dot(d, uTowardsSun), 0.0);
   // Clouds on a high flat layer: seen flatter and smaller towards the horizon.
-  vec2 onLayer = d.xz / max(d.y, 0.04) * 0.18 + uCloudDrift;
+  vec2 onLayer = d.xz / max(d.y, 0.04) * 0.45 + uCloudDrift;
   float cover = texture(uClouds, onLayer).a;
   cover = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.4, cover) * smoothstep(0.02, 0.2, d.y);
   vec3 cloud = mix(vec3(0.93, 0.94, 0.95), uSkyBottom, 0.25) * (0.9 + 0.25 * pow(toSun, 6.0));
