@@ -7,6 +7,11 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
       .field("colour", &MeshRenderer::colour)
       .field("texture", &MeshRenderer::texture)
       .field("textureTiling", &MeshRenderer::textureTiling)
+      .field("pattern", &MeshRenderer::pattern)
+      .field("secondColour", &MeshRenderer::secondColour)
+      .field("thirdColour", &MeshRenderer::thirdColour)
+      .field("patternScale", &MeshRenderer::patternScale)
+      .field("worldMapped", &MeshRenderer::worldMapped)
       .field("castShadow", &MeshRenderer::castShadow)
       .field("unlit", &MeshRenderer::unlit)
       .field("viewModel", &MeshRenderer::viewModel);
@@ -19,6 +24,11 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
                                                        {"Cylinder", int(MeshShape::Cylinder)},
                                                        {"Plane", int(MeshShape::Plane)},
                                                        {"Quad", int(MeshShape::Quad)}});
+[[maybe_unused]] static const bool outpost_enum_TexturePattern = [] {
+  std::vector<std::pair<std::string, int>> names;
+  for (TexturePattern p : kAllTexturePatterns) names.emplace_back(patternName(p), int(p));
+  return TypeRegistry::declareEnum<TexturePattern>("TexturePattern", std::move(names));
+}();
 OUTPOST_COMPONENT(MeshRenderer);
 
 }  // namespace outpost

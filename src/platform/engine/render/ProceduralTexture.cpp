@@ -95,17 +95,17 @@ Texel sand(const Field& f, float u, float v, float texel) {
   const float ripple = std::sin(2 * kPi * (v * 8 + u + bend * 0.8f));
   t.second = clamp01(0.35f * smooth(0.2f, 1.0f, ripple) +
                      0.45f * smooth(0.0f, 0.8f, f.fbm(u, v, 2, 3, 2)));
-  // Sparse pebbles: one chance a cell of 32 x 32.
+  // Sparse pebbles: one cell in ten of 32 x 32.
   const float cells = 32;
   const int cx = int(u * cells), cy = int(v * cells);
-  if (f.hash(cx, cy, 3) > 0.82f) {
+  if (f.hash(cx, cy, 3) > 0.9f) {
     const float px = (float(cx) + 0.2f + 0.6f * f.hash(cx, cy, 4)) / cells;
     const float py = (float(cy) + 0.2f + 0.6f * f.hash(cx, cy, 5)) / cells;
     const float r = (1.2f + 1.6f * f.hash(cx, cy, 6)) * texel;
     const float d = std::hypot(u - px, v - py);
     t.third = 1 - smooth(r * 0.6f, r, d);
   }
-  t.shade = 1 + 0.12f * ripple * 0.5f + 0.1f * f.fbm(u, v, 64, 2, 7) - 0.25f * t.third;
+  t.shade = 1 + 0.12f * ripple * 0.5f + 0.1f * f.fbm(u, v, 64, 2, 7) - 0.1f * t.third;
   return t;
 }
 
