@@ -844,7 +844,8 @@ def make_scene():
         gernadeAnim="HUD/Combat/BuyGrenades")])
     objects = [
         obj("Sun", rot=[50, -30, 0], components=[
-            comp("DirectionalLight", intensity=1.1, groundAmbientColour=[0.36, 0.33, 0.27], fog=True,
+            comp("DirectionalLight", intensity=1.1, ambientColour=[0.5, 0.53, 0.58],
+                 groundAmbientColour=[0.46, 0.42, 0.34], fog=True,
                  fogStart=50, fogEnd=160)]),
         make_map(),
         obj("NPC Manager", components=[comp("AgentRoster")]),
