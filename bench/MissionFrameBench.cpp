@@ -69,6 +69,12 @@ void BM_MissionFrame720p(benchmark::State& state) {
       if (auto* weapon = g->getComponent<AgentWeapon>()) weapon->Fire();
   world.stepFrames(1, dt);
 
+  // The first frames build the driver's shader variants and the patterns: not what a frame
+  // costs in play.
+  for (int i = 0; i < 3; ++i) {
+    renderer.render(world);
+    glFinish();
+  }
   for (auto _ : state) {
     renderer.render(world);
     glFinish();
@@ -79,6 +85,9 @@ void BM_MissionFrame720p(benchmark::State& state) {
   state.counters["submitted"] = s.submitted;
   state.counters["drawn"] = s.drawn;
   state.counters["calls"] = s.drawCalls;
+  state.counters["shadowCasters"] = s.shadowCasters;
+  state.counters["shadowCalls"] = s.shadowDrawCalls;
+  state.counters["textureBytes"] = double(s.textureBytes);
   state.SetLabel(window->context().description());
   renderer.releaseGraphics();
   RenderTarget::bindWindow();

@@ -232,7 +232,7 @@ def building(name, x, z, w, h, d, colour, door_side="S"):
 
 def make_map():
     parts = [
-        solid("Ground", [0, -0.5, 0], [124, 1, 104], SAND),
+        solid("Ground", [0, -0.5, 0], [124, 1, 104], SAND, shadow=False),
         solid("WallNorth", [0, 2, 50], [121, 4, 1], CONCRETE),
         solid("WallSouth", [0, 2, -50], [121, 4, 1], CONCRETE),
         solid("WallEast", [60, 2, 0], [1, 4, 101], CONCRETE),

@@ -21,7 +21,7 @@ constexpr GLuint kInstanceAttributes = 11;
 constexpr int kInstanceFloats = 16 + 9 + 4 + 4 + 4 + 4;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kBlobFloats = 3 + 2 + 1;
-constexpr float kBlobLift = 0.02f;  // metres above the ground, against flicker
+constexpr float kBlobLift = 0.02f;     // metres above the ground, against flicker
 constexpr float kCloudDrift = 0.004f;  // of the cloud picture per second: a slow breeze
 
 // Lengths of the matrix's axes: how much the mesh's bounding sphere grows.
@@ -56,8 +56,8 @@ void appendInstance(std::vector<float>& out, const Mat4& m, const Material& mate
   const Color& c3 = material.thirdColour;
   const float repeats = 1.0f / std::max(material.patternScale, 0.01f);
   out.insert(out.end(), {c1.r, c1.g, c1.b, c1.a, material.uvScale.x, material.uvScale.y,
-                         material.smoothShading ? 1.0f : 0.0f, layoutOf(material), c2.r, c2.g,
-                         c2.b, repeats, c3.r, c3.g, c3.b, 0.0f});
+                         material.smoothShading ? 1.0f : 0.0f, layoutOf(material), c2.r, c2.g, c2.b,
+                         repeats, c3.r, c3.g, c3.b, 0.0f});
 }
 
 void instancePointers(GLintptr firstByte) {
@@ -68,11 +68,11 @@ void instancePointers(GLintptr firstByte) {
     glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                           at(int(i) * 4));
   for (GLuint i = 0; i < 3; ++i)
-    glVertexAttribPointer(kFirstInstanceAttribute + 4 + i, 3, GL_FLOAT, GL_FALSE,
-                          kInstanceStride, at(16 + int(i) * 3));
+    glVertexAttribPointer(kFirstInstanceAttribute + 4 + i, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          at(16 + int(i) * 3));
   for (GLuint i = 0; i < 4; ++i)
-    glVertexAttribPointer(kFirstInstanceAttribute + 7 + i, 4, GL_FLOAT, GL_FALSE,
-                          kInstanceStride, at(25 + int(i) * 4));
+    glVertexAttribPointer(kFirstInstanceAttribute + 7 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          at(25 + int(i) * 4));
 }
 
 Vec3 colourVec(Color c, float scale = 1) {
@@ -210,8 +210,7 @@ void Renderer::queue(std::vector<DrawItem>& list, MeshId mesh, const Mat4& model
   list.push_back({mesh, model, material, depth, textureOf(material)});
 }
 
-void Renderer::drawMesh(MeshId id, const Mat4& model, const Material& material,
-                        bool castShadow) {
+void Renderer::drawMesh(MeshId id, const Mat4& model, const Material& material, bool castShadow) {
   if (!inFrame_) return queue(opaque_, id, model, material, 0);
   ++building_.submitted;
   const Vec3 centre = translation(model);
@@ -380,15 +379,17 @@ void Renderer::drawSky() {
   const Vec3 up = camera_.rotation * Vec3::up() * tanY;
   const float basis[9] = {right.x, right.y,    right.z,    up.x,      up.y,
                           up.z,    forward_.x, forward_.y, forward_.z};
-  glDisable(GL_DEPTH_TEST);
+  // On the far plane: drawn where the depth buffer is still clear.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   skyShader_.use();
   skyShader_.setMat3("uSkyBasis", basis);
   skyShader_.set("uSkyTop", colourVec(camera_.skyTop));
   skyShader_.set("uSkyBottom", colourVec(camera_.skyBottom));
-  skyShader_.set("uHorizon",
-                 colourVec(lighting_.fog ? lighting_.fogColour : camera_.skyBottom));
+  skyShader_.set("uHorizon", colourVec(lighting_.fog ? lighting_.fogColour : camera_.skyBottom));
   skyShader_.set("uTowardsSun", towardsSun(lighting_));
   skyShader_.set("uSunColour",
                  colourVec(lighting_.sunColour, std::clamp(lighting_.sunIntensity, 0.0f, 1.5f)));
@@ -506,10 +507,11 @@ void Renderer::endFrame() {
   const Color clear = camera_.skyGradient ? camera_.skyBottom : camera_.clearColour;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera_.skyGradient) drawSky();
 
   setWorldUniforms(viewProjection_, true, true);
   drawBatches(worldOpaque_, false);
+  // After the opaque world, so that only the pixels it left empty pay for the sky.
+  if (camera_.skyGradient) drawSky();
   drawShadows();
   if (!worldBlended_.empty()) {
     setWorldUniforms(viewProjection_, true, true);

@@ -26,35 +26,42 @@ uniform float uShadowOffset;  // metres off the surface the shadow map is read, 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColour;
+flat out vec4 vColour;
 out vec4 vTint;
-out vec3 vSecond;
-out vec3 vThird;
-out vec3 vPatternPosition;
-out vec3 vPatternNormal;
+flat out vec3 vSecond;
+flat out vec3 vThird;
 out vec3 vShadowPosition;
-out vec2 vLook;  // smooth shading, layout
+flat out vec2 vLook;  // smooth shading, layout
+
+// The pattern projected along the face's main axis: walls read it upright, floors from above.
+// Per corner: faces are flat, so their corners agree on the axis.
+vec2 boxUv(vec3 p, vec3 n) {
+  vec3 a = abs(n);
+  if (a.y >= a.x && a.y >= a.z) return p.xz;
+  if (a.x >= a.z) return vec2(p.z, -p.y);
+  return vec2(p.x, -p.y);
+}
+
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vNormal = n;
-  vUv = aUv * aSurface.xy;
   vLook = aSurface.zw;
   vColour = aColour;
   vTint = aTint;
   vSecond = aSecond.rgb;
   vThird = aThird.rgb;
   if (aSurface.w > 1.5) {
-    vPatternPosition = world.xyz * aSecond.w;
-    vPatternNormal = n;
-  } else {
+    vUv = boxUv(world.xyz * aSecond.w, n);
+  } else if (aSurface.w > 0.5) {
     // Metres along the object's own axes, so a stretched box keeps the pattern's size.
     vec3 axes = max(vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz)),
                     vec3(1e-4));
-    vPatternPosition = aPosition * axes * aSecond.w;
-    vPatternNormal = aNormal / axes;
+    vUv = boxUv(aPosition * axes * aSecond.w, aNormal / axes);
+  } else {
+    vUv = aUv * aSurface.xy;
   }
   float nl = length(n);
   vec3 lift = nl > 1e-6 ? n / nl * uShadowOffset : vec3(0.0);
@@ -67,14 +74,12 @@ const std::string_view kWorldFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColour;
+flat in vec4 vColour;
 in vec4 vTint;
-in vec3 vSecond;
-in vec3 vThird;
-in vec3 vPatternPosition;
-in vec3 vPatternNormal;
+flat in vec3 vSecond;
+flat in vec3 vThird;
 in vec3 vShadowPosition;
-in vec2 vLook;
+flat in vec2 vLook;
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uUnlit;
@@ -88,31 +93,20 @@ uniform vec3 uFog;     // start, 1 / (end - start), amount 0..1
 uniform vec4 uShadow;  // texel size, on, distance where shadows start to fade, 1 / fade length
 layout(location = 0) out vec4 oColour;
 
-// The pattern projected along the surface's main axis: walls read it upright, floors from above.
-vec2 boxUv(vec3 p, vec3 n) {
-  vec3 a = abs(n);
-  if (a.y >= a.x && a.y >= a.z) return p.xz;
-  if (a.x >= a.z) return vec2(p.z, -p.y);
-  return vec2(p.x, -p.y);
-}
-
-// 1 in sunlight, 0 in full shadow; four filtered taps soften the edge over a few texels.
+// 1 in sunlight, 0 in full shadow. One lookup, which the sampler compares and filters over four
+// texels: a soft edge at the cost a phone can pay on every pixel of the world.
 float sunlight() {
   vec3 p = vShadowPosition;
   if (uShadow.y < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
     return 1.0;
-  float t = uShadow.x;
-  float s = textureLod(uShadowMap, vec3(p.xy + vec2(-0.7, -0.25) * t, p.z), 0.0) +
-            textureLod(uShadowMap, vec3(p.xy + vec2(0.25, -0.7) * t, p.z), 0.0) +
-            textureLod(uShadowMap, vec3(p.xy + vec2(0.7, 0.25) * t, p.z), 0.0) +
-            textureLod(uShadowMap, vec3(p.xy + vec2(-0.25, 0.7) * t, p.z), 0.0);
+  float s = textureLod(uShadowMap, p, 0.0);
   float fade = clamp((distance(vWorldPosition, uCameraPosition) - uShadow.z) * uShadow.w, 0.0, 1.0);
-  return mix(s * 0.25, 1.0, fade);
+  return mix(s, 1.0, fade);
 }
 
 void main() {
   bool patterned = vLook.y > 0.5;
-  vec4 tex = texture(uTexture, patterned ? boxUv(vPatternPosition, vPatternNormal) : vUv);
+  vec4 tex = texture(uTexture, vUv);
   vec3 albedo;
   float alpha = vColour.a;
   if (patterned) {
@@ -185,16 +179,26 @@ void main() {
   // Eased so the pale band hugs the horizon and most of the sky is the top colour.
   float t = 1.0 - (1.0 - up) * (1.0 - up);
   vec3 sky = mix(uSkyBottom, uSkyTop, t);
-  sky = mix(uHorizon, sky, smoothstep(0.0, 0.12, d.y));
+  sky = mix(uHorizon, sky, clamp(d.y * 8.0, 0.0, 1.0));
+  // Powers of the sun's closeness by squaring: the sky covers much of the screen, and pow() is
+  // dear on a phone's and a software renderer's shader cores.
   float toSun = max(dot(d, uTowardsSun), 0.0);
-  // Clouds on a high flat layer: seen flatter and smaller towards the horizon.
-  vec2 onLayer = d.xz / max(d.y, 0.04) * 0.45 + uCloudDrift;
-  float cover = texture(uClouds, onLayer).a;
-  cover = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.4, cover) * smoothstep(0.02, 0.2, d.y);
-  vec3 cloud = mix(vec3(0.93, 0.94, 0.95), uSkyBottom, 0.25) * (0.9 + 0.25 * pow(toSun, 6.0));
-  sky = mix(sky, cloud, cover * 0.9);
-  float disc = smoothstep(0.99955, 0.9998, toSun);
-  float glow = pow(toSun, 48.0) * 0.35 + pow(toSun, 6.0) * 0.08;
+  float sun2 = toSun * toSun;
+  float sun6 = sun2 * sun2 * sun2;
+  float sun12 = sun6 * sun6;
+  float sun48 = sun12 * sun12;
+  sun48 *= sun48;
+  float cover = 0.0;
+  if (uCloudCover > 0.0) {
+    // Clouds on a high flat layer: seen flatter and smaller towards the horizon.
+    vec2 onLayer = d.xz / max(d.y, 0.04) * 0.45 + uCloudDrift;
+    float density = texture(uClouds, onLayer).a;
+    cover = clamp((density - 1.0 + uCloudCover) * 2.5, 0.0, 1.0) * clamp(d.y * 6.0 - 0.1, 0.0, 1.0);
+    vec3 cloud = mix(vec3(0.93, 0.94, 0.95), uSkyBottom, 0.25) * (0.9 + 0.25 * sun6);
+    sky = mix(sky, cloud, cover * 0.9);
+  }
+  float disc = clamp((toSun - 0.99955) * 4000.0, 0.0, 1.0);
+  float glow = sun48 * 0.35 + sun6 * 0.08;
   sky += uSunColour * (disc * 1.6 + glow) * (1.0 - cover * 0.85);
   oColour = vec4(sky, 1.0);
 }
