@@ -5,23 +5,9 @@
 # Usage: scripts/gallery.sh [OUTPUT_FOLDER]   (default: docs/gallery)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${OUTPOST_BUILD_DIR:-build}
+source scripts/console-play.sh
 out=$(realpath -m "${1:-docs/gallery}")
 mkdir -p "$out"
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export OUTPOST_ASSETS=${OUTPOST_ASSETS:-$PWD/assets}
-
-# Runs one console script (standard input) on a fresh install in LANGUAGE; stops on the first
-# failed line.
-play() {
-  local log
-  log=$("$build/outpost" --fresh --language "$1" --script - 2>/dev/null)
-  if grep -q '"ok":false' <<<"$log"; then
-    grep '"ok":false' <<<"$log" >&2
-    exit 1
-  fi
-}
 
 # The main screen and the gun shop, past the login gift, in each language.
 for language in English ChineseSimplified; do
