@@ -18,18 +18,33 @@ import sys
 
 # ----------------------------------------------------------------------------- palette
 
-SAND = [0.76, 0.68, 0.5]
-CONCRETE = [0.58, 0.57, 0.53]
-CONCRETE_DARK = [0.45, 0.45, 0.43]
-OLIVE = [0.36, 0.4, 0.24]
-OLIVE_DARK = [0.28, 0.31, 0.19]
-RUST = [0.55, 0.3, 0.18]
-ROAD = [0.3, 0.3, 0.29]
-WOOD = [0.52, 0.38, 0.22]
-SANDBAG = [0.66, 0.58, 0.42]
-STEEL = [0.4, 0.42, 0.44]
-WHITE = [0.9, 0.9, 0.88]
-RED = [0.75, 0.16, 0.12]
+def material(colour, pattern=None, second=None, third=None, scale=2.0, world=False):
+    """How a surface looks: its first colour, and a procedural pattern laying the second and
+    third colours out over it, one repeat every `scale` metres. In world space (`world`) the
+    pattern runs on across neighbouring boxes of one floor or wall; otherwise it sits on the
+    object, as planks on a crate."""
+    m = {"colour": colour}
+    if pattern:
+        m.update(pattern=pattern, secondColour=second, thirdColour=third, patternScale=scale)
+        if world:
+            m["worldMapped"] = True
+    return m
+
+
+SAND = material([0.76, 0.68, 0.5], "Sand", [0.83, 0.75, 0.56], [0.64, 0.58, 0.46], 6, True)
+CONCRETE = material([0.58, 0.57, 0.53], "Concrete", [0.5, 0.49, 0.45], [0.38, 0.37, 0.35], 4,
+                    True)
+CONCRETE_DARK = material([0.45, 0.45, 0.43], "Concrete", [0.39, 0.39, 0.37],
+                         [0.3, 0.3, 0.29], 3, True)
+OLIVE = material([0.36, 0.4, 0.24], "Metal", [0.5, 0.52, 0.42], [0.42, 0.28, 0.17], 3)
+OLIVE_DARK = material([0.28, 0.31, 0.19], "Cloth", [0.34, 0.36, 0.24], [0.22, 0.22, 0.16], 1.5)
+RUST = material([0.55, 0.3, 0.18], "Corrugated", [0.42, 0.22, 0.13], [0.3, 0.2, 0.15], 3)
+ROAD = material([0.3, 0.3, 0.29], "Asphalt", [0.34, 0.34, 0.33], [0.22, 0.22, 0.22], 5, True)
+WOOD = material([0.52, 0.38, 0.22], "Planks", [0.25, 0.17, 0.1], [0.4, 0.27, 0.15], 1.2)
+SANDBAG = material([0.66, 0.58, 0.42], "Cloth", [0.58, 0.5, 0.36], [0.5, 0.44, 0.33], 0.8)
+STEEL = material([0.4, 0.42, 0.44], "Metal", [0.55, 0.57, 0.58], [0.45, 0.3, 0.2], 2)
+WHITE = material([0.9, 0.9, 0.88], "Noise", [0.75, 0.74, 0.7], [0.5, 0.5, 0.5], 3)
+RED = material([0.75, 0.16, 0.12], "Cloth", [0.6, 0.12, 0.1], [0.45, 0.1, 0.08], 0.5)
 
 # UI colours
 CARD = [0.12, 0.13, 0.1, 0.95]
@@ -97,14 +112,15 @@ def obj(name, pos=None, rot=None, scale=None, components=None, children=None, ta
     return o
 
 
-def mesh(shape, colour, shadow=False, **extra):
-    """Blob shadows suit small things; under a building or the ground itself they would darken
-    half the map, so level geometry throws none unless asked."""
-    return comp("MeshRenderer", shape=shape, colour=colour, castShadow=shadow, **extra)
+def mesh(shape, look, shadow=True, **extra):
+    """`look` is a material from the palette, or a bare colour. Everything casts the sun's shadow
+    but the ground itself."""
+    fields = dict(look) if isinstance(look, dict) else {"colour": look}
+    return comp("MeshRenderer", shape=shape, castShadow=shadow, **fields, **extra)
 
 
 def solid(name, centre, size, colour, layer=GROUND_LAYER, shape="Box", yaw=0, rot=None,
-          shadow=False, metal=False):
+          shadow=True, metal=False):
     """A piece of static level geometry: seen, walked around, baked into the navmesh. `size` is
     the box it fills; a cylinder stands in it upright. Bullets throw sparks off metal, dust off
     everything else."""
@@ -124,7 +140,7 @@ def deco(name, centre, size, colour, shape="Box", yaw=0, rot=None, **extra):
     return obj(name, pos=centre, rot=r, scale=size, components=[mesh(shape, colour, **extra)])
 
 
-def block(name, x, z, w, h, d, colour, layer=GROUND_LAYER, yaw=0, base=0.0, shadow=False,
+def block(name, x, z, w, h, d, colour, layer=GROUND_LAYER, yaw=0, base=0.0, shadow=True,
           metal=False):
     """A box standing on the ground (or on `base`), by its footprint centre."""
     return solid(name, [x, base + h / 2, z], [w, h, d], colour, layer=layer, yaw=yaw,
@@ -216,7 +232,7 @@ def building(name, x, z, w, h, d, colour, door_side="S"):
 
 def make_map():
     parts = [
-        solid("Ground", [0, -0.5, 0], [124, 1, 104], SAND),
+        solid("Ground", [0, -0.5, 0], [124, 1, 104], SAND, shadow=False),
         solid("WallNorth", [0, 2, 50], [121, 4, 1], CONCRETE),
         solid("WallSouth", [0, 2, -50], [121, 4, 1], CONCRETE),
         solid("WallEast", [60, 2, 0], [1, 4, 101], CONCRETE),
@@ -828,7 +844,9 @@ def make_scene():
         gernadeAnim="HUD/Combat/BuyGrenades")])
     objects = [
         obj("Sun", rot=[50, -30, 0], components=[
-            comp("DirectionalLight", intensity=1.1, fog=True, fogStart=50, fogEnd=160)]),
+            comp("DirectionalLight", intensity=1.1, ambientColour=[0.5, 0.53, 0.58],
+                 groundAmbientColour=[0.46, 0.42, 0.34], fog=True,
+                 fogStart=50, fogEnd=160)]),
         make_map(),
         obj("NPC Manager", components=[comp("AgentRoster")]),
         {"template": "Player", "name": PLAYER},

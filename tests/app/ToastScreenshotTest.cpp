@@ -23,11 +23,11 @@ std::string text(Rgba8 p) {
   return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
-// The toast's box: a dark neutral grey, unlike the menu's brown ground, its coloured buttons
-// and its darker card.
+// The toast's box: a dark near-neutral grey (the sand shows a little through it), unlike the
+// menu's sand ground, its coloured buttons and its darker card.
 bool toastBox(Rgba8 p) {
   const int high = std::max({p.r, p.g, p.b}), low = std::min({p.r, p.g, p.b});
-  return high > 45 && high < 75 && high - low <= 4;
+  return high > 45 && high < 75 && high - low <= 10;
 }
 
 TEST(ToastScreenshot, TheBackKeyToastSitsAtTheBottomCentreAboveTheMenuButtons) {

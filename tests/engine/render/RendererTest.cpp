@@ -208,6 +208,7 @@ TEST_F(RendererTest, ItemsOutsideTheViewAreCulledAndTheRestDrawnInFewCalls) {
   EXPECT_EQ(stats.culled, 10);
   EXPECT_EQ(stats.drawn, 11);
   EXPECT_EQ(stats.drawCalls, 2) << "one instanced call per shape";
+  EXPECT_EQ(stats.shadowDrawCalls, 0) << "nothing here casts a shadow";
 }
 
 TEST_F(RendererTest, FogFadesDistantThingsIntoTheFogColour) {
@@ -254,6 +255,170 @@ TEST_F(RendererTest, BlobShadowsDarkenTheGroundUnderThingsOnly) {
   EXPECT_LT(brightness(under), brightness(beside) * 0.55f);
   EXPECT_GT(brightness(rim), brightness(under)) << "soft towards the edge";
   EXPECT_LT(brightness(rim), brightness(beside));
+}
+
+// A wall along z standing on sand, seen from the south and above; the sun low from one side.
+struct WallInTheSun {
+  ViewCamera camera;
+  Lighting light;
+  WallInTheSun(float sunFromX) {
+    camera.position = {0, 6, -9};
+    camera.rotation = Quat::euler(30, 0, 0);
+    camera.skyGradient = false;
+    light = sceneLighting();
+    light.fog = false;
+    light.sunDirection = {-sunFromX, -1, 0.15f};
+  }
+};
+
+TEST_F(RendererTest, TheSunsShadowFallsBehindAWallAndNotInTheOpen) {
+  const Mat4 wall = Mat4::trs({0, 1.5f, 0}, {}, {0.4f, 3, 6});
+  // Sun from +x casts to -x, and the other way round.
+  for (float sunFromX : {1.0f, -1.0f}) {
+    SCOPED_TRACE(sunFromX);
+    const WallInTheSun scene(sunFromX);
+    const Vec3 behind{-2.2f * sunFromX, 0, 0}, open{2.2f * sunFromX, 0, 0};
+    auto groundAt = [&](bool shadows) {
+      Lighting light = scene.light;
+      light.shadows = shadows;
+      renderer_->beginFrame(scene.camera, light);
+      renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+      renderer_->drawMesh(Primitive::Box, wall, colour(kConcrete), true);
+      renderer_->endFrame();
+      const Image image = capture();
+      return std::pair{brightness(pixelAt(image, project(scene.camera, behind))),
+                       brightness(pixelAt(image, project(scene.camera, open)))};
+    };
+    const auto [shadowed, lit] = groundAt(true);
+    Screenshot::writePng(capture(), buildFile("render_wall_shadow.png"));
+    EXPECT_LT(shadowed, lit * 0.75f);
+    EXPECT_GT(renderer_->stats().shadowCasters, 0);
+    EXPECT_GE(renderer_->stats().shadowDrawCalls, 1);
+    const auto [plainBehind, plainOpen] = groundAt(false);
+    EXPECT_NEAR(plainBehind, plainOpen, 4) << "without shadows both are in the sun";
+    EXPECT_NEAR(lit, plainOpen, 4) << "the shadow darkens nothing in the open";
+  }
+}
+
+TEST_F(RendererTest, ThingsOutOfSightStillCastTheirShadowIntoIt) {
+  WallInTheSun scene(0);
+  scene.light.sunDirection = {0, -1, 2.4f};  // low from behind the camera
+  // A tower well behind the camera's back: culled from the view, not from the shadow map.
+  const Mat4 tower = Mat4::trs({0, 5, -26}, {}, {3, 10, 3});
+  renderer_->beginFrame(scene.camera, scene.light);
+  renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+  renderer_->drawMesh(Primitive::Box, tower, colour(kConcrete), true);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->stats().culled, 1);
+  EXPECT_EQ(renderer_->stats().shadowCasters, 1);
+  const Image image = capture();
+  EXPECT_LT(brightness(pixelAt(image, project(scene.camera, {0, 0, -3}))),
+            brightness(pixelAt(image, project(scene.camera, {5, 0, -3}))) * 0.75f);
+}
+
+TEST_F(RendererTest, APatternLaysOutTheMaterialsColoursAndFollowsTheObject) {
+  ViewCamera camera;
+  camera.position = {0, 0, -3};
+  Material bricks = colour({0.7f, 0.25f, 0.15f}, true);
+  bricks.pattern = TexturePattern::Bricks;
+  bricks.secondColour = {0.85f, 0.85f, 0.8f};  // mortar
+  bricks.thirdColour = {0.4f, 0.15f, 0.1f};
+  bricks.patternScale = 1;
+  // Counts pixels near the brick red and near the mortar in a row across a wall facing us.
+  auto look = [&](Vec3 at, bool world) {
+    Material m = bricks;
+    m.worldMapped = world;
+    beginPlain(camera);
+    renderer_->drawMesh(Primitive::Box, Mat4::trs(at, {}, {3, 2, 0.2f}), m);
+    renderer_->endFrame();
+    const Image image = capture();
+    Screenshot::writePng(image, buildFile("render_bricks.png"));
+    std::vector<Rgba8> row;
+    for (int x = 40; x < kTestWidth - 40; ++x) row.push_back(image.at(x, kTestHeight / 2 - 10));
+    return row;
+  };
+  const std::vector<Rgba8> here = look({0, 0, 0}, false);
+  // Over the whole wall, since a joint seldom covers a whole pixel of one row.
+  const Image wall = capture();
+  int red = 0, mortar = 0;
+  for (int y = 0; y < kTestHeight; ++y)
+    for (int x = 0; x < kTestWidth; ++x) {
+      const Rgba8 p = wall.at(x, y);
+      red += p.r > p.g + 40;
+      mortar += int(p.r) - int(p.g) < 50 && p.r > 150;
+    }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(mortar, red / 50) << "mortar lines between them";
+  // Moved a little sideways, a wall in its own space carries its bricks along: the picture
+  // moves with it. In world space the bricks stay where they were while the wall slides.
+  const float shift = 0.1f;
+  auto sameAsShifted = [&](const std::vector<Rgba8>& moved) {
+    const int pixels = int(std::lround(shift / (2 * 3 * std::tan(30 * kDegToRad)) * kTestHeight));
+    int same = 0;
+    for (std::size_t i = 0; i + std::size_t(pixels) < here.size(); ++i)
+      same += here[i] == moved[i + std::size_t(pixels)];
+    return same;
+  };
+  EXPECT_GT(sameAsShifted(look({shift, 0, 0}, false)), sameAsShifted(look({shift, 0, 0}, true)));
+}
+
+TEST_F(RendererTest, FacesLookingDownTakeTheGroundsLightAndUpTheSkys) {
+  ViewCamera camera;
+  camera.position = {0, 0, -4};
+  Lighting light = sceneLighting();
+  light.fog = false;
+  light.sunIntensity = 0;
+  light.ambient = {0.2f, 0.3f, 0.9f};
+  light.groundAmbient = {0.9f, 0.6f, 0.2f};
+  ViewCamera c = camera;
+  c.skyGradient = false;
+  renderer_->beginFrame(c, light);
+  // A box turned so its top and bottom faces are both in view, one above the other.
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 1.2f, 0}, Quat::euler(35, 0, 0), Vec3::one()),
+                      colour({1, 1, 1}));
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, -1.2f, 0}, Quat::euler(-35, 0, 0), Vec3::one()),
+                      colour({1, 1, 1}));
+  renderer_->endFrame();
+  const Image image = capture();
+  const Rgba8 top = pixelAt(image, project(c, {0, 1.2f + 0.45f, -0.1f}));
+  const Rgba8 bottom = pixelAt(image, project(c, {0, -1.2f - 0.45f, -0.1f}));
+  EXPECT_GT(top.b, top.r + 60) << "an upward face under a blue sky";
+  EXPECT_GT(bottom.r, bottom.b + 60) << "a downward face over warm sand";
+}
+
+TEST_F(RendererTest, TheSkyShowsTheSunAndCloudsAndMeetsTheFogAtTheHorizon) {
+  ViewCamera camera;
+  camera.position = {0, 1.7f, 0};
+  camera.rotation = Quat::euler(-20, 0, 0);  // looking a little up
+  camera.skyTop = {0.2f, 0.4f, 0.9f};
+  camera.skyBottom = {0.6f, 0.75f, 0.95f};
+  Lighting light = sceneLighting();
+  light.fogColour = {0.9f, 0.8f, 0.6f};
+  light.sunDirection = Quat::euler(-20, 0, 0) * Vec3{0, 0, -1};  // right behind the middle
+  auto sky = [&](float cover) {
+    camera.cloudCover = cover;
+    renderer_->beginFrame(camera, light);
+    renderer_->endFrame();
+    return capture();
+  };
+  const Image clear = sky(0);
+  const Rgba8 sun = clear.at(kTestWidth / 2, kTestHeight / 2);
+  const Rgba8 away = clear.at(10, kTestHeight / 2);
+  EXPECT_GT(brightness(sun), 240) << "the sun's disc";
+  EXPECT_LT(brightness(away), 220);
+  // The horizon band: well below the middle, the fog's warm colour, not the sky's blue.
+  const Rgba8 horizon = pixelAt(clear, project(camera, {30, 1.7f, 200}));
+  EXPECT_TRUE(colourIs(horizon, light.fogColour, 12));
+  // Clouds whiten part of the blue above.
+  const Image cloudy = sky(0.7f);
+  Screenshot::writePng(cloudy, buildFile("render_sky.png"));
+  Screenshot::writePng(clear, buildFile("render_sky_clear.png"));
+  int whiter = 0, looked = 0;
+  for (int y = 0; y < kTestHeight / 3; y += 2)
+    for (int x = 0; x < kTestWidth; x += 2, ++looked)
+      whiter += cloudy.at(x, y).r > clear.at(x, y).r + 40;
+  EXPECT_GT(whiter, looked / 20);
+  EXPECT_LT(whiter, looked * 3 / 4) << "not the whole sky";
 }
 
 TEST_F(RendererTest, TheViewModelDrawsOverWallsItWouldOtherwiseSinkInto) {

@@ -40,8 +40,24 @@ class SceneRendererTest : public OffscreenTest {
 };
 
 TEST_F(SceneRendererTest, WorldFrameShowsSkyGroundLitBoxShadowAndText) {
-  scene_->addSource(buildTestScene);
+  bool sunShadows = true;
+  scene_->addSource([&](World& world, SceneFrame& frame) {
+    buildTestScene(world, frame);
+    frame.lighting.shadows = sunShadows;
+  });
   world_.stepFrames(2, 1.0f / 60);
+  const Image sunlit = capture();
+  Screenshot::writePng(sunlit, buildFile("scene-renderer-sun-shadow.png"));
+  {
+    const ViewCamera& camera = scene_->lastFrame().camera;
+    // The sun comes from -x and -z: the box's shadow falls beside it on the far right.
+    const float shaded = brightness(pixelAt(sunlit, project(camera, {2.2f, 0, 0.8f})));
+    const float open = brightness(pixelAt(sunlit, project(camera, {-2.5f, 0, -2.5f})));
+    EXPECT_LT(shaded, open * 0.8f);
+  }
+  // With shadows off, a blob under the box stands in for the sun's shadow.
+  sunShadows = false;
+  world_.stepFrames(1, 1.0f / 60);
   const Image picture = capture();
   Screenshot::writePng(picture, buildFile("scene-renderer.png"));
   const ViewCamera& camera = scene_->lastFrame().camera;
@@ -213,6 +229,10 @@ TEST_F(SceneRendererTest, WorldComponentsDrawThroughTheSceneSource) {
   plane->shape = MeshShape::Plane;
   plane->colour = kTestSand;
   plane->castShadow = false;
+  plane->pattern = TexturePattern::Sand;
+  plane->secondColour = {0.9f, 0.8f, 0.6f};
+  plane->patternScale = 6;
+  plane->worldMapped = true;
   // A health bar: a green image half filled from the left, in the bottom-left corner.
   SceneObject& hud = world_.createObject("Hud");
   hud.addComponent<Canvas>();
@@ -227,7 +247,12 @@ TEST_F(SceneRendererTest, WorldComponentsDrawThroughTheSceneSource) {
   const Image picture = capture();
   Screenshot::writePng(picture, buildFile("scene-components.png"));
   ASSERT_TRUE(scene_->lastFrame().hasCamera);
-  EXPECT_EQ(scene_->lastFrame().items.size(), 1u);
+  ASSERT_EQ(scene_->lastFrame().items.size(), 1u);
+  const Material& sand = scene_->lastFrame().items.at(0).material;
+  EXPECT_EQ(sand.pattern, TexturePattern::Sand);
+  EXPECT_EQ(sand.secondColour.g, 0.8f);
+  EXPECT_EQ(sand.patternScale, 6);
+  EXPECT_TRUE(sand.worldMapped);
   const Rgba8 sky = picture.at(kTestWidth / 2, 3);
   EXPECT_GT(int(sky.b), int(sky.r));
   EXPECT_GT(int(picture.at(kTestWidth - 5, kTestHeight / 2 + 40).r),

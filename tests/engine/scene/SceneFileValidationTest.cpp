@@ -231,6 +231,13 @@ const std::vector<BadFile> kBadFiles = {
      {{"Loop", R"({"name": "Loop", "children": [{"template": "Loop"}]})"}},
      "templates/Loop.json:1:44: /children/0/template: template 'Loop' uses itself (Loop -> Loop) "
      "(template 'Loop' used at scenes/1.json:1:27 /objects/0/template)"},
+    {"material naming a pattern there is none of, in a template",
+     R"({"objects": [{"template": "Wall"}]})",
+     {{"Wall",
+       R"({"name": "Wall", "components": [{"type": "MeshRenderer", "fields": {"pattern": "Tartan"}}]})"}},
+     "templates/Wall.json:1:80: /components/0/fields/pattern: expected one of None, Noise, Sand, "
+     "Asphalt, Road, Concrete, Bricks, Planks, Corrugated, Camouflage, Cloth, Metal, Plaster, got "
+     "string \"Tartan\" (template 'Wall' used at scenes/1.json:1:27 /objects/0/template)"},
     {"override of an object the template lacks",
      R"({"objects": [{"template": "Crate", "overrides": {"Lid/CallJournal.small": 1}}]})",
      {{"Crate", R"({"name": "Crate", "components": [{"type": "CallJournal"}]})"}},

@@ -28,6 +28,9 @@ Mesh::Mesh(const MeshData& data)
   glEnableVertexAttribArray(kUv);
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(kTint);
+  glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, tint)));
   glBindVertexArray(0);
 }
 

@@ -1,4 +1,4 @@
-// Geometry uploaded to the GPU: a vertex array with position, normal and UV streams.
+// Geometry uploaded to the GPU: a vertex array with position, normal, UV and tint streams.
 #pragma once
 
 #include "platform/engine/render/GlObject.h"
@@ -9,7 +9,7 @@ namespace outpost {
 class Mesh {
  public:
   // Attribute locations every mesh shader uses.
-  static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2;
+  static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kTint = 3;
 
   explicit Mesh(const MeshData& data);
 

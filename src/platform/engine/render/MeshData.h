@@ -12,6 +12,10 @@ struct Vertex {
   Vec3 position;  ///< Metres in the mesh's own space.
   Vec3 normal;    ///< Unit length, pointing out of the surface.
   Vec2 uv;        ///< v grows downwards, like image rows.
+  // The colour this part of the mesh has of its own; alpha is how much the material shows on
+  // it: 1 takes the material's colours and pattern (tinted by this colour), 0 keeps this colour
+  // (a face or a black barrel on an olive gun).
+  Color tint{1, 1, 1, 1};
 };
 
 struct MeshData {

@@ -6,19 +6,23 @@
 #include <tuple>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/MeshLibrary.h"
 #include "platform/engine/render/RendererShaders.h"
 
 namespace outpost {
 
 namespace {
 
-// Per-instance stream of the world shader: model matrix, normal matrix, colour, and UV scale
-// with the shading flag.
-constexpr GLuint kFirstInstanceAttribute = 3;
-constexpr int kInstanceFloats = 16 + 9 + 4 + 4;
+// Per-instance stream of the world shader: model matrix, normal matrix, first colour, surface
+// (image UV scale, shading, layout), second colour with the pattern's repeats per metre, and
+// third colour.
+constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr GLuint kInstanceAttributes = 11;
+constexpr int kInstanceFloats = 16 + 9 + 4 + 4 + 4 + 4;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kBlobFloats = 3 + 2 + 1;
-constexpr float kBlobLift = 0.02f;  // metres above the ground, against flicker
+constexpr float kBlobLift = 0.02f;     // metres above the ground, against flicker
+constexpr float kCloudDrift = 0.004f;  // of the cloud picture per second: a slow breeze
 
 // Lengths of the matrix's axes: how much the mesh's bounding sphere grows.
 float largestScale(const Mat4& m) {
@@ -32,6 +36,13 @@ Vec3 translation(const Mat4& m) {
   return {m.m[12], m.m[13], m.m[14]};
 }
 
+// How the shader lays a surface out: 0 plain colour or image, 1 pattern in the object's own
+// space, 2 pattern in world space.
+float layoutOf(const Material& m) {
+  if (m.texture || m.pattern == TexturePattern::None) return 0;
+  return m.worldMapped ? 2.0f : 1.0f;
+}
+
 void appendInstance(std::vector<float>& out, const Mat4& m, const Material& material) {
   out.insert(out.end(), m.m, m.m + 16);
   // Cofactors of the 3x3 part: the inverse transpose up to scale, which the shader normalises
@@ -40,38 +51,49 @@ void appendInstance(std::vector<float>& out, const Mat4& m, const Material& mate
   Vec3 n0 = cross(b, c), n1 = cross(c, a), n2 = cross(a, b);
   float sign = dot(a, n0) < 0 ? -1.0f : 1.0f;  // mirrored placements keep outward normals
   for (Vec3 n : {n0 * sign, n1 * sign, n2 * sign}) out.insert(out.end(), {n.x, n.y, n.z});
-  const Color& c4 = material.colour;
-  out.insert(out.end(), {c4.r, c4.g, c4.b, c4.a, material.uvScale.x, material.uvScale.y,
-                         material.smoothShading ? 1.0f : 0.0f, 0.0f});
+  const Color& c1 = material.colour;
+  const Color& c2 = material.secondColour;
+  const Color& c3 = material.thirdColour;
+  const float repeats = 1.0f / std::max(material.patternScale, 0.01f);
+  out.insert(out.end(), {c1.r, c1.g, c1.b, c1.a, material.uvScale.x, material.uvScale.y,
+                         material.smoothShading ? 1.0f : 0.0f, layoutOf(material), c2.r, c2.g, c2.b,
+                         repeats, c3.r, c3.g, c3.b, 0.0f});
 }
 
 void instancePointers(GLintptr firstByte) {
+  auto at = [&](int floats) {
+    return reinterpret_cast<const void*>(firstByte + GLintptr(floats * sizeof(float)));
+  };
   for (GLuint i = 0; i < 4; ++i)
-    glVertexAttribPointer(
-        kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-        reinterpret_cast<const void*>(firstByte + GLintptr(i * 4 * sizeof(float))));
+    glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          at(int(i) * 4));
   for (GLuint i = 0; i < 3; ++i)
-    glVertexAttribPointer(
-        kFirstInstanceAttribute + 4 + i, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
-        reinterpret_cast<const void*>(firstByte + GLintptr((16 + i * 3) * sizeof(float))));
-  glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                        reinterpret_cast<const void*>(firstByte + GLintptr(25 * sizeof(float))));
-  glVertexAttribPointer(kFirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                        reinterpret_cast<const void*>(firstByte + GLintptr(29 * sizeof(float))));
+    glVertexAttribPointer(kFirstInstanceAttribute + 4 + i, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          at(16 + int(i) * 3));
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(kFirstInstanceAttribute + 7 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          at(25 + int(i) * 4));
 }
 
 Vec3 colourVec(Color c, float scale = 1) {
   return {c.r * scale, c.g * scale, c.b * scale};
 }
 
+Vec3 towardsSun(const Lighting& lighting) {
+  Vec3 t = (-lighting.sunDirection).normalized();
+  return t.lengthSquared() < 0.5f ? Vec3::up() : t;
+}
+
 }  // namespace
 
 Renderer::Renderer(GlslDialect dialect)
     : worldShader_("world", dialect, shaders::kWorldVertex, shaders::kWorldFragment),
+      shadowShader_("shadow map", dialect, shaders::kShadowVertex, shaders::kShadowFragment),
       skyShader_("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment),
       blobShader_("blob shadow", dialect, shaders::kBlobVertex, shaders::kBlobFragment),
       effectShader_("effect", dialect, shaders::kEffectVertex, shaders::kEffectFragment),
       white_(1, 1, TextureFormat::Rgba8),
+      shadowMap_(std::make_unique<ShadowMap>()),
       instances_(GlBuffer::create()),
       skyVertexArray_(GlVertexArray::create()),
       blobVertexArray_(GlVertexArray::create()),
@@ -80,18 +102,7 @@ Renderer::Renderer(GlslDialect dialect)
       effectVertices_(GlBuffer::create()) {
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
   white_.update(0, 0, 1, 1, whitePixel);
-
-  glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
-  for (Primitive p : kAllPrimitives) {
-    auto mesh = std::make_unique<Mesh>(buildPrimitive(p));
-    mesh->bind();
-    for (GLuint i = 0; i < 9; ++i) {
-      glEnableVertexAttribArray(kFirstInstanceAttribute + i);
-      glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
-    }
-    instancePointers(0);
-    meshes_.at(std::size_t(p)) = std::move(mesh);
-  }
+  for (Primitive p : kAllPrimitives) mesh(p);
 
   glBindVertexArray(blobVertexArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, blobVertices_.id());
@@ -126,13 +137,45 @@ Renderer::Renderer(GlslDialect dialect)
 
 Renderer::~Renderer() = default;
 
-const Mesh& Renderer::mesh(Primitive primitive) const {
-  return *meshes_.at(std::size_t(primitive));
+const Mesh& Renderer::mesh(MeshId id) {
+  const std::size_t slot = std::size_t(std::max(0, id.value));
+  if (slot < meshes_.size() && meshes_[slot]) return *meshes_[slot];
+  if (slot >= meshes_.size()) {
+    meshes_.resize(slot + 1);
+    missingReported_.resize(slot + 1, false);
+  }
+  MeshData data;
+  if (id.isPrimitive()) {
+    data = buildPrimitive(id.primitive());
+  } else {
+    try {
+      data = MeshLibrary::data(id.libraryIndex());
+    } catch (const std::exception& e) {
+      if (!missingReported_.at(slot)) log::error(std::string("render: ") + e.what());
+      missingReported_.at(slot) = true;
+    }
+    if (data.indices.empty()) data = buildPrimitive(Primitive::Box);
+  }
+  auto made = std::make_unique<Mesh>(data);
+  made->bind();
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+  for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+    glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+    glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+  }
+  instancePointers(0);
+  glBindVertexArray(0);
+  meshes_.at(slot) = std::move(made);
+  return *meshes_.at(slot);
 }
 
 void Renderer::setViewport(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
+}
+
+bool Renderer::shadowsOn() const {
+  return lighting_.shadows && lighting_.sunIntensity > 0;
 }
 
 void Renderer::beginFrame(const ViewCamera& camera, const Lighting& lighting) {
@@ -143,43 +186,49 @@ void Renderer::beginFrame(const ViewCamera& camera, const Lighting& lighting) {
   viewProjection_ = camera.projection(aspect) * view_;
   frustum_ = Frustum(viewProjection_);
   forward_ = camera.rotation * Vec3::forward();
+  if (shadowsOn())
+    shadowMap_->place(camera, aspect, lighting.sunDirection,
+                      std::clamp(lighting.shadowDistance, 5.0f, 200.0f));
   opaque_.clear();
   transparent_.clear();
   viewOpaque_.clear();
   viewTransparent_.clear();
+  casters_.clear();
   shadows_.clear();
   shownEffects_ = nullptr;
   building_ = {};
   inFrame_ = true;
 }
 
-void Renderer::queue(std::vector<DrawItem>& list, Primitive primitive, const Mat4& model,
+void Renderer::queue(std::vector<DrawItem>& list, MeshId mesh, const Mat4& model,
                      const Material& material, float depth) {
   if (!inFrame_) {
     if (!warnedOutsideFrame_) log::warning("render: draw call outside beginFrame/endFrame ignored");
     warnedOutsideFrame_ = true;
     return;
   }
-  list.push_back({primitive, model, material, depth});
+  list.push_back({mesh, model, material, depth, textureOf(material)});
 }
 
-void Renderer::drawMesh(Primitive primitive, const Mat4& model, const Material& material) {
-  if (!inFrame_) return queue(opaque_, primitive, model, material, 0);
+void Renderer::drawMesh(MeshId id, const Mat4& model, const Material& material, bool castShadow) {
+  if (!inFrame_) return queue(opaque_, id, model, material, 0);
   ++building_.submitted;
   const Vec3 centre = translation(model);
-  const float radius = mesh(primitive).boundingRadius() * largestScale(model);
+  const float radius = mesh(id).boundingRadius() * largestScale(model);
+  const bool opaque = material.colour.a >= 1.0f;
+  if (castShadow && opaque && shadowsOn() && shadowMap_->reaches(centre, radius))
+    casters_.push_back({id, model, material, 0, nullptr});
   if (!frustum_.intersectsSphere(centre, radius)) {
     ++building_.culled;
     return;
   }
   const float depth = dot(centre - camera_.position, forward_);
-  queue(material.colour.a < 1.0f ? transparent_ : opaque_, primitive, model, material, depth);
+  queue(opaque ? opaque_ : transparent_, id, model, material, depth);
 }
 
-void Renderer::drawViewModel(Primitive primitive, const Mat4& modelInCamera,
-                             const Material& material) {
+void Renderer::drawViewModel(MeshId id, const Mat4& modelInCamera, const Material& material) {
   const Mat4 model = camera_.cameraToWorld() * modelInCamera;
-  queue(material.colour.a < 1.0f ? viewTransparent_ : viewOpaque_, primitive, model, material,
+  queue(material.colour.a < 1.0f ? viewTransparent_ : viewOpaque_, id, model, material,
         translation(modelInCamera).z);
 }
 
@@ -196,6 +245,13 @@ void Renderer::addEffect(const Effect& effect) {
 
 void Renderer::advanceEffects(float dt) {
   effects_.advance(dt);
+  if (dt > 0 && dt < 1) cloudTime_ = std::fmod(cloudTime_ + dt, 1.0f / kCloudDrift);
+}
+
+const Texture* Renderer::textureOf(const Material& material) {
+  if (material.texture) return material.texture;
+  if (material.pattern == TexturePattern::None) return &white_;
+  return &patterns_.of(material.pattern);
 }
 
 void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
@@ -209,9 +265,8 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
     // hidden pixels early.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       std::less<const Texture*> before;
-      if (a.primitive != b.primitive) return a.primitive < b.primitive;
-      if (a.material.texture != b.material.texture)
-        return before(a.material.texture, b.material.texture);
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      if (a.texture != b.texture) return before(a.texture, b.texture);
       if (a.material.unlit != b.material.unlit) return b.material.unlit;
       return a.depth < b.depth;
     });
@@ -221,31 +276,42 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
     appendInstance(instanceData_, item.model, item.material);
     if (!out.empty()) {
       Batch& last = out.back();
-      if (last.primitive == item.primitive && last.texture == item.material.texture &&
+      if (last.mesh == item.mesh && last.texture == item.texture &&
           last.unlit == item.material.unlit && last.first + last.count == index) {
         ++last.count;
         continue;
       }
     }
-    out.push_back({item.primitive, item.material.texture, item.material.unlit, index, 1});
+    out.push_back({item.mesh, item.texture, item.material.unlit, index, 1});
   }
 }
 
-void Renderer::setWorldUniforms(const Mat4& viewProjection, bool fog) {
+void Renderer::setWorldUniforms(const Mat4& viewProjection, bool fog, bool shadows) {
   worldShader_.use();
   worldShader_.set("uViewProjection", viewProjection);
-  Vec3 towardsSun = (-lighting_.sunDirection).normalized();
-  if (towardsSun.lengthSquared() < 0.5f) towardsSun = Vec3::up();
-  worldShader_.set("uTowardsSun", towardsSun);
+  worldShader_.set("uTowardsSun", towardsSun(lighting_));
   worldShader_.set("uSunColour",
                    colourVec(lighting_.sunColour, std::max(0.0f, lighting_.sunIntensity)));
   worldShader_.set("uAmbient", colourVec(lighting_.ambient));
+  worldShader_.set("uGroundAmbient", colourVec(lighting_.groundAmbient));
   worldShader_.set("uCameraPosition", camera_.position);
   worldShader_.set("uFogColour", colourVec(lighting_.fogColour));
   const float start = std::max(0.0f, lighting_.fogStart);
   const float span = std::max(lighting_.fogEnd - start, 1e-3f);
   worldShader_.set("uFog", Vec3{start, 1.0f / span, fog && lighting_.fog ? 1.0f : 0.0f});
   worldShader_.set("uTexture", 0);
+  worldShader_.set("uShadowMap", 1);
+  // Without casters the map was not drawn this frame: nothing is in shadow.
+  const bool on = shadows && shadowsOn() && shadowMapDrawn_;
+  const float reach = std::clamp(lighting_.shadowDistance, 5.0f, 200.0f);
+  worldShader_.set("uShadowMatrix", on ? shadowMap_->lookupMatrix() : Mat4{});
+  worldShader_.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.5f : 0.0f);
+  // Shadows fade out over the last fifth of their reach instead of ending at a line.
+  worldShader_.setVec4("uShadow", shadowMap_->texelSize(), on ? 1.0f : 0.0f, reach * 0.8f,
+                       1.0f / (reach * 0.2f));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->depthTexture());
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended) {
@@ -261,7 +327,7 @@ void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended) {
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
   int unlit = -1;
   for (const Batch& batch : batches) {
-    const Mesh& m = mesh(batch.primitive);
+    const Mesh& m = mesh(batch.mesh);
     m.bind();
     instancePointers(GLintptr(batch.first) * kInstanceStride);
     glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->id() : white_.id());
@@ -275,6 +341,37 @@ void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended) {
   }
 }
 
+void Renderer::drawShadowMap() {
+  shadowMapDrawn_ = false;
+  if (casterBatches_.empty()) return;
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  shadowMap_->beginDrawing();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Both sides, so single-sided planes cast too; pushed back a little against acne.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  shadowShader_.use();
+  shadowShader_.set("uLightViewProjection", shadowMap_->lightViewProjection());
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+  for (const Batch& batch : casterBatches_) {
+    const Mesh& m = mesh(batch.mesh);
+    m.bind();
+    instancePointers(GLintptr(batch.first) * kInstanceStride);
+    m.drawInstanced(batch.count);
+    ++building_.drawCalls;
+    ++building_.shadowDrawCalls;
+    building_.shadowCasters += batch.count;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+  shadowMapDrawn_ = true;
+}
+
 void Renderer::drawSky() {
   const float aspect = height_ > 0 ? float(width_) / float(height_) : 1.0f;
   const float tanY = std::tan(std::clamp(camera_.fov, 1.0f, 179.0f) * kDegToRad * 0.5f);
@@ -282,13 +379,26 @@ void Renderer::drawSky() {
   const Vec3 up = camera_.rotation * Vec3::up() * tanY;
   const float basis[9] = {right.x, right.y,    right.z,    up.x,      up.y,
                           up.z,    forward_.x, forward_.y, forward_.z};
-  glDisable(GL_DEPTH_TEST);
+  // On the far plane: drawn where the depth buffer is still clear.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   skyShader_.use();
   skyShader_.setMat3("uSkyBasis", basis);
   skyShader_.set("uSkyTop", colourVec(camera_.skyTop));
   skyShader_.set("uSkyBottom", colourVec(camera_.skyBottom));
+  skyShader_.set("uHorizon", colourVec(lighting_.fog ? lighting_.fogColour : camera_.skyBottom));
+  skyShader_.set("uTowardsSun", towardsSun(lighting_));
+  skyShader_.set("uSunColour",
+                 colourVec(lighting_.sunColour, std::clamp(lighting_.sunIntensity, 0.0f, 1.5f)));
+  const float cover = std::clamp(camera_.cloudCover, 0.0f, 1.0f);
+  skyShader_.set("uCloudCover", cover);
+  skyShader_.set("uCloudDrift", Vec2{cloudTime_ * kCloudDrift, cloudTime_ * kCloudDrift * 0.4f});
+  skyShader_.set("uClouds", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, cover > 0 ? patterns_.clouds().id() : white_.id());
   glBindVertexArray(skyVertexArray_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++building_.drawCalls;
@@ -367,56 +477,58 @@ void Renderer::endFrame() {
   const float aspect = float(width_) / float(height_);
 
   instanceData_.clear();
-  for (auto* list : {&worldOpaque_, &worldBlended_, &viewModelOpaque_, &viewModelBlended_})
+  for (auto* list :
+       {&worldOpaque_, &worldBlended_, &viewModelOpaque_, &viewModelBlended_, &casterBatches_})
     list->clear();
-  auto& worldOpaque = worldOpaque_;
-  auto& worldBlended = worldBlended_;
-  auto& viewModelOpaque = viewModelOpaque_;
-  auto& viewModelBlended = viewModelBlended_;
-  buildBatches(opaque_, false, worldOpaque);
-  buildBatches(transparent_, true, worldBlended);
-  buildBatches(viewOpaque_, false, viewModelOpaque);
-  buildBatches(viewTransparent_, true, viewModelBlended);
+  buildBatches(opaque_, false, worldOpaque_);
+  buildBatches(transparent_, true, worldBlended_);
+  buildBatches(viewOpaque_, false, viewModelOpaque_);
+  buildBatches(viewTransparent_, true, viewModelBlended_);
+  buildBatches(casters_, false, casterBatches_);
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)),
                instanceData_.empty() ? nullptr : instanceData_.data(), GL_STREAM_DRAW);
 
-  glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   // Our meshes wind so that the cross product of the first two edges points outwards; seen
   // through the left-handed camera that is clockwise on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
+  shadowMapDrawn_ = false;
+  if (shadowsOn()) drawShadowMap();
+
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   const Color clear = camera_.skyGradient ? camera_.skyBottom : camera_.clearColour;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera_.skyGradient) drawSky();
 
-  setWorldUniforms(viewProjection_, true);
-  drawBatches(worldOpaque, false);
+  setWorldUniforms(viewProjection_, true, true);
+  drawBatches(worldOpaque_, false);
+  // After the opaque world, so that only the pixels it left empty pay for the sky.
+  if (camera_.skyGradient) drawSky();
   drawShadows();
-  if (!worldBlended.empty()) {
-    setWorldUniforms(viewProjection_, true);
-    drawBatches(worldBlended, true);
+  if (!worldBlended_.empty()) {
+    setWorldUniforms(viewProjection_, true, true);
+    drawBatches(worldBlended_, true);
   }
   drawEffects(false, viewProjection_);
 
-  const bool anyViewModel = !viewModelOpaque.empty() || !viewModelBlended.empty() ||
+  const bool anyViewModel = !viewModelOpaque_.empty() || !viewModelBlended_.empty() ||
                             effects_.liveParticles() > 0 ||
                             (shownEffects_ && shownEffects_->liveParticles() > 0);
   if (anyViewModel) {
     const Mat4 viewModelProjection = camera_.viewModelProjection(aspect) * view_;
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    setWorldUniforms(viewModelProjection, false);
-    drawBatches(viewModelOpaque, false);
-    drawBatches(viewModelBlended, true);
+    setWorldUniforms(viewModelProjection, false, false);
+    drawBatches(viewModelOpaque_, false);
+    drawBatches(viewModelBlended_, true);
     drawEffects(true, viewModelProjection);
   }
 
@@ -425,6 +537,7 @@ void Renderer::endFrame() {
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   shownEffects_ = nullptr;
+  building_.textureBytes = patterns_.bytes() + shadowMap_->bytes();
   stats_ = building_;
 }
 

@@ -1,8 +1,8 @@
-// Draws one frame of the 3D world from draw lists: sky, lit primitives, blob shadows, effects,
-// and the first-person view model on top.
+// Draws one frame of the 3D world from draw lists: the sun's shadow map, the sky, lit meshes in
+// their materials, blob shadows, effects, and the first-person view model on top.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,8 +16,10 @@
 #include "platform/engine/render/Lighting.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
-#include "platform/engine/render/Primitive.h"
+#include "platform/engine/render/MeshId.h"
+#include "platform/engine/render/PatternTextures.h"
 #include "platform/engine/render/ShaderProgram.h"
+#include "platform/engine/render/ShadowMap.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/engine/render/ViewCamera.h"
 
@@ -28,9 +30,12 @@ struct RenderStats {
   int submitted = 0;  ///< World draw items handed in.
   int culled = 0;     ///< Of those, skipped as outside the view.
   int drawn = 0;      ///< World and view-model items drawn.
-  int drawCalls = 0;
+  int drawCalls = 0;  ///< All of them, the shadow map's included.
+  int shadowCasters = 0;    ///< Items drawn into the shadow map.
+  int shadowDrawCalls = 0;  ///< Of drawCalls, those that drew the shadow map.
   int blobShadows = 0;
   int effectParticles = 0;
+  std::size_t textureBytes = 0;  ///< GPU memory of the patterns, clouds and shadow map.
 };
 
 class Renderer {
@@ -47,15 +52,17 @@ class Renderer {
 
   // Starts collecting a frame seen by `camera`. Items added before the next endFrame() are drawn.
   void beginFrame(const ViewCamera& camera, const Lighting& lighting);
-  // `model` places the primitive in the world; culled at once if it cannot be seen.
-  void drawMesh(Primitive primitive, const Mat4& model, const Material& material);
+  // `model` places the mesh in the world; culled at once if it cannot be seen. One that casts a
+  // shadow is also drawn into the sun's shadow map, seen or not, while shadows are on.
+  void drawMesh(MeshId mesh, const Mat4& model, const Material& material,
+                bool castShadow = false);
   // `modelInCamera` places it relative to the camera (x right, y up, z ahead), drawn after the
   // world with its own lens and a cleared depth buffer so it never sinks into walls.
-  void drawViewModel(Primitive primitive, const Mat4& modelInCamera, const Material& material);
+  void drawViewModel(MeshId mesh, const Mat4& modelInCamera, const Material& material);
   void drawBlobShadow(const BlobShadow& shadow);
   // Effects live on across frames for their short life; age them with advanceEffects().
   void addEffect(const Effect& effect);
-  // Seconds of game time, so flashes freeze while the game is paused.
+  // Seconds of game time, so flashes freeze and clouds stand still while the game is paused.
   void advanceEffects(float dt);
   // Effects kept elsewhere (the world's) drawn with this frame's own; null for none.
   void showEffects(const EffectSystem* effects) { shownEffects_ = effects; }
@@ -64,34 +71,42 @@ class Renderer {
 
   const RenderStats& stats() const { return stats_; }
   const EffectSystem& effects() const { return effects_; }
-  const Mesh& mesh(Primitive primitive) const;
+  // Made on first use; a library mesh that cannot be found is drawn as a box.
+  const Mesh& mesh(MeshId id);
 
  private:
   struct DrawItem {
-    Primitive primitive;
+    MeshId mesh;
     Mat4 model;
     Material material;
-    float depth;  // along the view axis, for sorting
+    float depth;               // along the view axis, for sorting
+    const Texture* texture;    // the material's image or pattern
   };
   struct Batch {
-    Primitive primitive;
+    MeshId mesh;
     const Texture* texture;
     bool unlit;
     GLsizei first, count;
   };
 
-  void queue(std::vector<DrawItem>& list, Primitive primitive, const Mat4& model,
+  void queue(std::vector<DrawItem>& list, MeshId mesh, const Mat4& model,
              const Material& material, float depth);
+  const Texture* textureOf(const Material& material);
   void buildBatches(std::vector<DrawItem>& items, bool transparent, std::vector<Batch>& out);
   void drawBatches(const std::vector<Batch>& batches, bool blended);
+  void drawShadowMap();
   void drawSky();
   void drawShadows();
   void drawEffects(bool viewModel, const Mat4& viewProjection);
-  void setWorldUniforms(const Mat4& viewProjection, bool fog);
+  void setWorldUniforms(const Mat4& viewProjection, bool fog, bool shadows);
+  bool shadowsOn() const;
 
-  std::array<std::unique_ptr<Mesh>, kAllPrimitives.size()> meshes_;
-  ShaderProgram worldShader_, skyShader_, blobShader_, effectShader_;
+  std::vector<std::unique_ptr<Mesh>> meshes_;  // by MeshId value
+  std::vector<bool> missingReported_;          // library meshes that failed to build
+  ShaderProgram worldShader_, shadowShader_, skyShader_, blobShader_, effectShader_;
   Texture white_;
+  PatternTextures patterns_;
+  std::unique_ptr<ShadowMap> shadowMap_;
   GlBuffer instances_;
   GlVertexArray skyVertexArray_;
   GlVertexArray blobVertexArray_;
@@ -107,12 +122,15 @@ class Renderer {
   Mat4 view_, viewProjection_;
   Frustum frustum_;
   Vec3 forward_;
-  std::vector<DrawItem> opaque_, transparent_, viewOpaque_, viewTransparent_;
+  bool shadowMapDrawn_ = false;
+  float cloudTime_ = 0;  // seconds of game time the clouds have drifted
+  std::vector<DrawItem> opaque_, transparent_, viewOpaque_, viewTransparent_, casters_;
   std::vector<BlobShadow> shadows_;
   std::vector<float> instanceData_;
   std::vector<float> blobData_;
   std::vector<EffectVertex> effectData_;
-  std::vector<Batch> worldOpaque_, worldBlended_, viewModelOpaque_, viewModelBlended_;
+  std::vector<Batch> worldOpaque_, worldBlended_, viewModelOpaque_, viewModelBlended_,
+      casterBatches_;
   EffectSystem effects_;
   const EffectSystem* shownEffects_ = nullptr;
   RenderStats stats_, building_;

@@ -5,10 +5,14 @@
 
 namespace outpost::shaders {
 
-// Lit or unlit primitives, one instance a draw item, with sun, ambient and fog.
+// Lit or unlit meshes, one instance a draw item: colours laid out by a pattern or an image, the
+// sun with its shadow map, light from sky and ground, and fog.
 extern const std::string_view kWorldVertex;
 extern const std::string_view kWorldFragment;
-// The sky gradient on a screen-covering triangle.
+// Depth only, from the sun: what casts shadows, into the shadow map.
+extern const std::string_view kShadowVertex;
+extern const std::string_view kShadowFragment;
+// The sky on a screen-covering triangle: its gradient, the sun, clouds, the horizon's haze.
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
 // Soft discs darkening the ground.

@@ -34,6 +34,7 @@ void SceneCamera::describe(TypeBuilder<SceneCamera>& t) {
       .field("skyGradient", &SceneCamera::skyGradient)
       .field("skyTopColour", &SceneCamera::skyTopColour)
       .field("skyBottomColour", &SceneCamera::skyBottomColour)
+      .field("cloudCover", &SceneCamera::cloudCover)
       .field("clearColour", &SceneCamera::clearColour)
       .field("viewModelFieldOfView", &SceneCamera::viewModelFieldOfView)
       .limits(FieldRange::between(1, 179))

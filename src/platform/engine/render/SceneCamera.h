@@ -22,6 +22,7 @@ class SceneCamera : public Component {
   bool skyGradient = true;
   Color skyTopColour{0.36f, 0.60f, 0.90f};
   Color skyBottomColour{0.80f, 0.88f, 0.95f};
+  float cloudCover = 0.4f;  ///< Share of the sky soft clouds cover. [Limit: 0..1]
   Color clearColour{0.2f, 0.2f, 0.2f};
   // The held weapon gets its own narrower lens so it neither stretches nor pokes into walls.
   float viewModelFieldOfView = 50;  ///< Vertical, degrees. [Limit: 1..179]

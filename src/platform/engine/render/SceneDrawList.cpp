@@ -44,6 +44,11 @@ class Gatherer {
     item.colour = r.colour;
     item.texture = textureIndex(r.texture);
     item.textureTiling = r.textureTiling;
+    item.pattern = r.pattern;
+    item.secondColour = r.secondColour;
+    item.thirdColour = r.thirdColour;
+    item.patternScale = r.patternScale;
+    item.worldMapped = r.worldMapped;
     item.castShadow = r.castShadow;
     item.unlit = r.unlit;
     item.viewModel = r.viewModel;
@@ -72,6 +77,7 @@ class Gatherer {
     v.skyTopColour = c.skyTopColour;
     v.skyBottomColour = c.skyBottomColour;
     v.clearColour = c.clearColour;
+    v.cloudCover = c.cloudCover;
     v.viewModelFieldOfView = c.viewModelFieldOfView;
     list_.view = v;
   }
@@ -83,6 +89,9 @@ class Gatherer {
     s.colour = l.colour;
     s.intensity = l.intensity;
     s.ambientColour = l.ambientColour;
+    s.groundAmbientColour = l.groundAmbientColour;
+    s.shadows = l.shadows;
+    s.shadowDistance = l.shadowDistance;
     s.fog = l.fog;
     s.fogColour = l.fogColour;
     s.fogStart = l.fogStart;

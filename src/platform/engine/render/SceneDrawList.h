@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/MeshShape.h"
+#include "platform/engine/render/TexturePattern.h"
 
 namespace outpost {
 
@@ -22,6 +23,10 @@ struct SceneDrawList {
     Color colour;
     int texture = -1;  ///< Index into `textures`; -1 for plain colour.
     Vec2 textureTiling{1, 1};
+    TexturePattern pattern = TexturePattern::None;
+    Color secondColour, thirdColour;
+    float patternScale = 2;  ///< Metres.
+    bool worldMapped = false;
     bool castShadow = true;
     bool unlit = false;
     bool viewModel = false;
@@ -35,6 +40,7 @@ struct SceneDrawList {
     float farClip = 500;     ///< Metres.
     bool skyGradient = true;
     Color skyTopColour, skyBottomColour, clearColour;
+    float cloudCover = 0;
     float viewModelFieldOfView = 50;  ///< Vertical, degrees.
   };
   // The first active DirectionalLight.
@@ -42,7 +48,9 @@ struct SceneDrawList {
     Vec3 direction{0, 0, 1};  ///< The way the light travels, unit length: the light's +z.
     Color colour;
     float intensity = 0.8f;
-    Color ambientColour;
+    Color ambientColour, groundAmbientColour;
+    bool shadows = true;
+    float shadowDistance = 40;  ///< Metres.
     bool fog = true;
     Color fogColour;
     float fogStart = 60;  ///< Metres.

@@ -18,7 +18,8 @@ struct SceneDrawItem {
   Primitive primitive = Primitive::Box;
   Mat4 model;
   Material material;
-  bool castShadow = false;  ///< Gets a blob shadow on the ground below it.
+  // Casts the sun's shadow, or a blob shadow on the ground below it while shadows are off.
+  bool castShadow = false;
 };
 
 struct SceneFrame {

@@ -10,6 +10,10 @@
 
 namespace outpost {
 
+namespace {
+constexpr float kLargestBlob = 2.5f;  // metres: a vehicle, a stack of crates
+}  // namespace
+
 void SceneFrame::clear() {
   hasCamera = false;
   camera = {};
@@ -87,9 +91,14 @@ void SceneRenderer::draw(const SceneFrame& frame) {
   glViewport(0, 0, width_, height_);
   if (frame.hasCamera) {
     renderer_->beginFrame(frame.camera, frame.lighting);
+    // The sun's shadow map where shadows are on; a blob under each caster where they are not.
+    const bool sunShadows = frame.lighting.shadows && frame.lighting.sunIntensity > 0;
     for (const SceneDrawItem& item : frame.items) {
-      renderer_->drawMesh(item.primitive, item.model, item.material);
-      if (item.castShadow) renderer_->drawBlobShadow(shadowUnder(item.model, frame.groundHeight));
+      renderer_->drawMesh(item.primitive, item.model, item.material, item.castShadow && sunShadows);
+      if (!item.castShadow || sunShadows) continue;
+      // A blob under a building or a wall would darken the ground for metres around it.
+      const BlobShadow blob = shadowUnder(item.model, frame.groundHeight);
+      if (blob.radius <= kLargestBlob) renderer_->drawBlobShadow(blob);
     }
     for (const BlobShadow& shadow : frame.shadows) renderer_->drawBlobShadow(shadow);
     for (const SceneDrawItem& item : frame.viewModel)

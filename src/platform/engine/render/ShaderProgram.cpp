@@ -78,6 +78,9 @@ void ShaderProgram::set(const char* uniform, Vec3 v) {
 void ShaderProgram::set(const char* uniform, Color c) {
   glUniform4f(location(uniform), c.r, c.g, c.b, c.a);
 }
+void ShaderProgram::setVec4(const char* uniform, float x, float y, float z, float w) {
+  glUniform4f(location(uniform), x, y, z, w);
+}
 void ShaderProgram::set(const char* uniform, const Mat4& m) {
   glUniformMatrix4fv(location(uniform), 1, GL_FALSE, m.m);
 }

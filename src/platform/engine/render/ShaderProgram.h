@@ -29,6 +29,7 @@ class ShaderProgram {
   void set(const char* uniform, Vec3 value);
   void set(const char* uniform, Color value);
   void set(const char* uniform, const Mat4& value);
+  void setVec4(const char* uniform, float x, float y, float z, float w);
   void setMat3(const char* uniform, const float* columnMajor9);
 
  private:

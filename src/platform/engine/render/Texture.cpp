@@ -27,7 +27,7 @@ Texture::Texture(int width, int height, TextureFormat format, const TextureOptio
                pixelFormat(format), GL_UNSIGNED_BYTE, nullptr);
   GLint mag = options.smooth ? GL_LINEAR : GL_NEAREST;
   GLint min = mag;
-  if (options.mipmaps) min = options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  if (options.mipmaps) min = options.smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

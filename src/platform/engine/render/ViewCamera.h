@@ -11,12 +11,14 @@ struct ViewCamera {
   float fov = 60;         ///< Vertical field of view, degrees. [Limit: 1..179]
   float nearClip = 0.1f;  ///< Metres. [Limit: > 0]
   float farClip = 500;    ///< Metres. [Limit: > nearClip]
-  // Background: a gradient by view elevation (bottom at and below the horizon, top straight up),
-  // or a flat clear colour.
+  // Background: a sky graded by view elevation (bottom at and below the horizon, top straight
+  // up) with the sun's disc in it and, with fog, the fog's colour along the horizon; or a flat
+  // clear colour.
   bool skyGradient = true;
   Color skyTop{0.36f, 0.60f, 0.90f};
   Color skyBottom{0.80f, 0.88f, 0.95f};
   Color clearColour{0.2f, 0.2f, 0.2f};
+  float cloudCover = 0;  ///< Share of the sky soft clouds cover, drifting with the wind. [0..1]
   // The held weapon gets its own narrower lens so it neither stretches nor pokes into walls.
   float viewModelFov = 50;  ///< Vertical, degrees. [Limit: 1..179]
 

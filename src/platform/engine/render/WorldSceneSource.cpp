@@ -88,6 +88,7 @@ void WorldSceneSource::addScene(const SceneDrawList& list, SceneFrame& frame) {
     frame.camera.skyTop = v.skyTopColour;
     frame.camera.skyBottom = v.skyBottomColour;
     frame.camera.clearColour = v.clearColour;
+    frame.camera.cloudCover = v.cloudCover;
     frame.camera.viewModelFov = v.viewModelFieldOfView;
   }
   if (list.sun) {
@@ -96,6 +97,9 @@ void WorldSceneSource::addScene(const SceneDrawList& list, SceneFrame& frame) {
     frame.lighting.sunColour = s.colour;
     frame.lighting.sunIntensity = s.intensity;
     frame.lighting.ambient = s.ambientColour;
+    frame.lighting.groundAmbient = s.groundAmbientColour;
+    frame.lighting.shadows = s.shadows;
+    frame.lighting.shadowDistance = s.shadowDistance;
     frame.lighting.fog = s.fog;
     frame.lighting.fogColour = s.fogColour;
     frame.lighting.fogStart = s.fogStart;
@@ -109,6 +113,11 @@ void WorldSceneSource::addScene(const SceneDrawList& list, SceneFrame& frame) {
     drawn.material.colour = item.colour;
     drawn.material.uvScale = item.textureTiling;
     drawn.material.unlit = item.unlit;
+    drawn.material.pattern = item.pattern;
+    drawn.material.secondColour = item.secondColour;
+    drawn.material.thirdColour = item.thirdColour;
+    drawn.material.patternScale = item.patternScale;
+    drawn.material.worldMapped = item.worldMapped;
     drawn.castShadow = item.castShadow && !item.viewModel;
     (item.viewModel ? frame.viewModel : frame.items).push_back(drawn);
   }

@@ -1,0 +1,99 @@
+// The real mission scene drawn offscreen at 1280x720: mission 0 from the player's start, the two
+// gate sentries answering the rifle's automatic fire. Only drawing is measured (the world stands
+// still between frames); the counters say how many items and draw calls one such frame costs.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/GameRenderer.h"
+#include "app/GameSession.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/render/RenderTarget.h"
+#include "platform/engine/render/RenderWindow.h"
+#include "platform/engine/render/SceneRenderer.h"
+#include "platform/kit/AgentWeapon.h"
+#include "platform/kit/LookController.h"
+
+using namespace outpost;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+void BM_MissionFrame720p(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  LogSinks::get().setEcho(false);
+  AppOptions options;
+  options.fresh = true;
+  options.headless = true;  // silent sound; the picture is drawn by hand below
+  options.language = "English";
+  GameSession session(options);
+  World& world = session.world();
+  world.prefs().writeInt("SelectedLevel", 0);
+  world.prefs().writeInt("Gun2", 1);
+  world.prefs().writeInt("SelectedGun", 2);
+
+  WindowSettings settings;
+  settings.width = kWidth;
+  settings.height = kHeight;
+  settings.hidden = true;
+  settings.vsync = false;
+  auto window = RenderWindow::open(settings);
+  auto target = window ? RenderTarget::create(kWidth, kHeight) : nullptr;
+  if (!target) {
+    LogSinks::get().setEcho(true);
+    state.SkipWithError("no GL context can be created here; nothing to measure");
+    return;
+  }
+  target->bind();
+  SceneRenderer& renderer = GameRenderer::install(world, false);
+  renderer.attachGraphics(window->dialect());
+  renderer.setViewport(kWidth, kHeight);
+
+  world.loadSceneNow(1);
+  const float dt = session.fixedDelta();
+  world.stepFrames(int(4.5f / dt), dt);
+  if (SceneObject* pivot = world.find("PlayerRig/ViewPivot"))
+    if (auto* look = pivot->getComponent<LookController>()) {
+      look->yaw = 15;
+      look->pitch = 2;
+    }
+  world.stepFrames(2, dt);
+  for (const char* guard :
+       {"Missions/Mission00/Enemies/Guard1", "Missions/Mission00/Enemies/Guard2"})
+    if (SceneObject* g = world.find(guard))
+      if (auto* weapon = g->getComponent<AgentWeapon>()) weapon->Fire();
+  world.stepFrames(1, dt);
+
+  // The first frames build the driver's shader variants and the patterns: not what a frame
+  // costs in play.
+  for (int i = 0; i < 3; ++i) {
+    renderer.render(world);
+    glFinish();
+  }
+  for (auto _ : state) {
+    renderer.render(world);
+    glFinish();
+  }
+  const RenderStats& s = renderer.renderer()->stats();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["submitted"] = s.submitted;
+  state.counters["drawn"] = s.drawn;
+  state.counters["calls"] = s.drawCalls;
+  state.counters["shadowCasters"] = s.shadowCasters;
+  state.counters["shadowCalls"] = s.shadowDrawCalls;
+  state.counters["textureBytes"] = double(s.textureBytes);
+  state.SetLabel(window->context().description());
+  renderer.releaseGraphics();
+  RenderTarget::bindWindow();
+  target.reset();
+  LogSinks::get().setEcho(true);
+}
+BENCHMARK(BM_MissionFrame720p)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
