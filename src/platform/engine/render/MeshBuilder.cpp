@@ -160,7 +160,8 @@ void MeshBuilder::cylinder(Vec3 centre, float radius, float height, int sides, f
   const float b = std::clamp(bevel, 0.0f, std::min(radius, h) * 0.95f);
   std::vector<Vec2> profile{{0, -h}};
   if (b > 0) {
-    profile.insert(profile.end(), {{radius - b, -h}, {radius, -h + b}, {radius, h - b}, {radius - b, h}});
+    profile.insert(profile.end(),
+                   {{radius - b, -h}, {radius, -h + b}, {radius, h - b}, {radius - b, h}});
   } else {
     profile.insert(profile.end(), {{radius, -h}, {radius, h}});
   }
@@ -198,6 +199,20 @@ void MeshBuilder::capsule(Vec3 centre, float radius, float height, int sides) {
     profile.push_back({radius * std::cos(a), straight + radius * std::sin(a)});
   }
   lathe(centre, profile, sides);
+}
+
+void MeshBuilder::capsuleBetween(Vec3 from, Vec3 to, float radius, int sides) {
+  const Vec3 along = to - from;
+  push((from + to) * 0.5f, Quat::fromTo(Vec3::up(), along));
+  capsule({}, radius, along.length() + 2 * radius, sides);
+  pop();
+}
+
+void MeshBuilder::cylinderBetween(Vec3 from, Vec3 to, float radius, int sides) {
+  const Vec3 along = to - from;
+  push((from + to) * 0.5f, Quat::fromTo(Vec3::up(), along));
+  cylinder({}, radius, along.length(), sides);
+  pop();
 }
 
 void MeshBuilder::extrude(std::span<const Vec2> outline, float depth, float zCentre) {

@@ -88,12 +88,12 @@ void SceneRenderer::draw(const SceneFrame& frame) {
   if (frame.hasCamera) {
     renderer_->beginFrame(frame.camera, frame.lighting);
     for (const SceneDrawItem& item : frame.items) {
-      renderer_->drawMesh(item.primitive, item.model, item.material);
+      renderer_->drawMesh(item.mesh, item.model, item.material);
       if (item.castShadow) renderer_->drawBlobShadow(shadowUnder(item.model, frame.groundHeight));
     }
     for (const BlobShadow& shadow : frame.shadows) renderer_->drawBlobShadow(shadow);
     for (const SceneDrawItem& item : frame.viewModel)
-      renderer_->drawViewModel(item.primitive, item.model, item.material);
+      renderer_->drawViewModel(item.mesh, item.model, item.material);
     for (const Effect& effect : frame.newEffects) renderer_->addEffect(effect);
     renderer_->showEffects(frame.liveEffects);
     renderer_->endFrame();
