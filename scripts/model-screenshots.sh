@@ -6,22 +6,9 @@
 # Usage: scripts/model-screenshots.sh [OUTPUT_FOLDER]   (default: build/screenshots/models)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${OUTPOST_BUILD_DIR:-build}
+. scripts/console-play.sh
 out=$(realpath -m "${1:-$build/screenshots/models}")
 mkdir -p "$out"
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export OUTPOST_ASSETS=${OUTPOST_ASSETS:-$PWD/assets}
-
-# Runs one console script (standard input) on a fresh install; stops on the first failed line.
-play() {
-  local log
-  log=$("$build/outpost" --fresh --language English --script - 2>/dev/null)
-  if grep -q '"ok":false' <<<"$log"; then
-    grep '"ok":false' <<<"$log" >&2
-    exit 1
-  fi
-}
 
 weapons=PlayerRig/ViewPivot/MainCamera/Weapons
 # Each weapon in hand at the gate of mission 0, looking at the sand beside the road.

@@ -6,22 +6,9 @@
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default: build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${OUTPOST_BUILD_DIR:-build}
+. scripts/console-play.sh
 out=$(realpath -m "${1:-$build/screenshots}")
 mkdir -p "$out"
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export OUTPOST_ASSETS=${OUTPOST_ASSETS:-$PWD/assets}
-
-# Runs one console script (standard input) on a fresh install; stops on the first failed line.
-play() {
-  local log
-  log=$("$build/outpost" --fresh --language English --script - 2>/dev/null)
-  if grep -q '"ok":false' <<<"$log"; then
-    grep '"ok":false' <<<"$log" >&2
-    exit 1
-  fi
-}
 
 # Mission 0 with the rifle: aim at the left sentry of the gate and hold the trigger, then turn
 # to the right one as both fire back (their shots are called in the frame of the picture, so

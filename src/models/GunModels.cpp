@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "models/ModelPalette.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshLibrary.h"
 
@@ -13,15 +14,9 @@ namespace outpost {
 
 namespace {
 
-const Color kBlack{0.09f, 0.09f, 0.1f};
-const Color kSteel{0.28f, 0.29f, 0.31f};
-const Color kGunmetal{0.2f, 0.21f, 0.23f};
-const Color kBright{0.62f, 0.64f, 0.66f};
-const Color kWood{0.45f, 0.28f, 0.15f};
-const Color kOlive{0.33f, 0.36f, 0.22f};
-const Color kTan{0.6f, 0.5f, 0.34f};
+using namespace palette;
+
 const Color kGlove{0.5f, 0.42f, 0.3f};
-const Color kSkin{0.78f, 0.6f, 0.46f};
 
 void barrel(MeshBuilder& b, float from, float to, float radius, float y = 0.01f) {
   b.cylinderBetween({0, y, from}, {0, y, to}, radius, 8);
@@ -115,7 +110,7 @@ MeshData pistolMag() {
 
 MeshData revolver() {
   MeshBuilder b;
-  b.paint(kBright);
+  b.paint(kBrightSteel);
   b.box({0, 0.005f, 0.03f}, {0.03f, 0.05f, 0.09f}, 0.006f);  // frame
   barrel(b, 0.07f, 0.31f, 0.012f);
   b.box({0, 0.026f, 0.19f}, {0.01f, 0.012f, 0.24f});  // rib
@@ -283,7 +278,7 @@ MeshData knife() {
                                    {0.19f, 0.016f},
                                    {0.05f, 0.018f},
                                    {0, 0.018f}}};
-  b.paint(kBright);
+  b.paint(kBrightSteel);
   b.push({0, 0.02f, 0.03f}, Quat::fromTo({1, 0, 0}, {0, 0, 1}));
   b.extrude(blade, 0.005f);
   b.pop();
@@ -334,92 +329,13 @@ MeshData grenade() {
   return b.finish();
 }
 
-LongGun smg() {
-  LongGun g;
-  g.rear = -0.09f;
-  g.front = 0.1f;
-  g.muzzle = 0.28f;
-  g.stock = LongGun::Wire;
-  g.stockLength = 0.16f;
-  g.foreEnd = 0.1f;
-  g.ribbedForeEnd = false;
-  g.barrelRadius = 0.013f;
-  g.gripAt = -0.05f;
-  g.body = kGunmetal;
-  return g;
-}
-
-LongGun rifle() {
-  LongGun g;
-  g.body = kOlive;
-  g.furniture = kBlack;
-  g.muzzleBrake = true;
-  return g;
-}
-
-LongGun sniper() {
-  LongGun g;
-  g.rear = -0.12f;
-  g.front = 0.12f;
-  g.muzzle = 0.635f;
-  g.body = kTan;
-  g.furniture = kTan;
-  g.stockLength = 0.24f;
-  g.foreEnd = 0.22f;
-  g.ribbedForeEnd = false;
-  g.scope = true;
-  g.muzzleBrake = true;
-  g.barrelRadius = 0.012f;
-  g.gripAt = -0.08f;
-  return g;
-}
-
-LongGun carbine() {
-  LongGun g;
-  g.rear = -0.08f;
-  g.front = 0.09f;
-  g.muzzle = 0.31f;
-  g.body = kOlive;
-  g.stockLength = 0.17f;
-  g.foreEnd = 0.12f;
-  return g;
-}
-
-LongGun machineGun() {
-  LongGun g;
-  g.rear = -0.1f;
-  g.front = 0.12f;
-  g.muzzle = 0.31f;
-  g.foreEnd = 0.09f;
-  g.foreEndWidth = 0.06f;
-  g.barrelRadius = 0.016f;
-  g.body = kGunmetal;
-  g.carryHandle = true;
-  g.muzzleBrake = true;
-  return g;
-}
-
-LongGun marksman() {
-  LongGun g;
-  g.rear = -0.09f;
-  g.front = 0.09f;
-  g.muzzle = 0.31f;
-  g.body = kBlack;
-  g.furniture = kWood;
-  g.stock = LongGun::Wood;
-  g.ribbedForeEnd = false;
-  g.foreEnd = 0.13f;
-  g.scope = true;
-  return g;
-}
-
 // Hands on a long gun: the right on its grip, the left under its fore end.
 Grip longGrip(const LongGun& g) {
   return {
       {0.004f, -0.075f, g.gripAt - 0.012f}, {-0.01f, -0.035f, g.front + g.foreEnd * 0.55f}, true};
 }
 
-void defineLong(const std::string& name, LongGun g, MeshData (*mag)()) {
+void defineLong(const std::string& name, const LongGun& g, MeshData (*mag)()) {
   MeshLibrary::define("gun." + name, [g] { return longGun(g); });
   MeshLibrary::define("hands." + name, [g] { return hands(longGrip(g)); });
   if (mag) MeshLibrary::define("gun." + name + ".mag", mag);
@@ -436,13 +352,65 @@ bool defineAll() {
   MeshLibrary::define("hands.revolver", [] {
     return hands({{0.004f, -0.055f, -0.035f}, {-0.022f, -0.07f, -0.025f}, false});
   });
-  defineLong("smg", smg(), [] { return magazine(0.06f, 0.15f, kBlack, false, 0.028f); });
-  defineLong("rifle", rifle(), [] { return magazine(0.03f, 0.14f, kBlack, true); });
-  defineLong("sniper", sniper(), [] { return magazine(0.02f, 0.06f, kBlack, false, 0.032f); });
-  defineLong("carbine", carbine(), [] { return magazine(0.03f, 0.12f, kBlack, true); });
-  defineLong("machinegun", machineGun(),
+  // Fields in the order LongGun declares them.
+  defineLong("smg",
+             {.rear = -0.09f,
+              .front = 0.1f,
+              .muzzle = 0.28f,
+              .barrelRadius = 0.013f,
+              .body = kGunmetal,
+              .stock = LongGun::Wire,
+              .stockLength = 0.16f,
+              .foreEnd = 0.1f,
+              .ribbedForeEnd = false,
+              .gripAt = -0.05f},
+             [] { return magazine(0.06f, 0.15f, kBlack, false, 0.028f); });
+  defineLong("rifle", {.body = kOlive, .muzzleBrake = true},
+             [] { return magazine(0.03f, 0.14f, kBlack, true); });
+  defineLong("sniper",
+             {.rear = -0.12f,
+              .front = 0.12f,
+              .muzzle = 0.635f,
+              .barrelRadius = 0.012f,
+              .body = kTan,
+              .furniture = kTan,
+              .stockLength = 0.24f,
+              .foreEnd = 0.22f,
+              .ribbedForeEnd = false,
+              .scope = true,
+              .muzzleBrake = true,
+              .gripAt = -0.08f},
+             [] { return magazine(0.02f, 0.06f, kBlack, false, 0.032f); });
+  defineLong("carbine",
+             {.rear = -0.08f,
+              .front = 0.09f,
+              .muzzle = 0.31f,
+              .body = kOlive,
+              .stockLength = 0.17f,
+              .foreEnd = 0.12f},
+             [] { return magazine(0.03f, 0.12f, kBlack, true); });
+  defineLong("machinegun",
+             {.rear = -0.1f,
+              .front = 0.12f,
+              .muzzle = 0.31f,
+              .barrelRadius = 0.016f,
+              .body = kGunmetal,
+              .foreEnd = 0.09f,
+              .foreEndWidth = 0.06f,
+              .carryHandle = true,
+              .muzzleBrake = true},
              [] { return magazine(0.03f, 0.09f, kOlive, false, 0.07f); });
-  defineLong("marksman", marksman(), [] { return magazine(0.02f, 0.07f, kBlack, false); });
+  defineLong("marksman",
+             {.rear = -0.09f,
+              .front = 0.09f,
+              .muzzle = 0.31f,
+              .body = kBlack,
+              .furniture = kWood,
+              .stock = LongGun::Wood,
+              .foreEnd = 0.13f,
+              .ribbedForeEnd = false,
+              .scope = true},
+             [] { return magazine(0.02f, 0.07f, kBlack, false); });
   MeshLibrary::define("gun.shotgun", shotgun);
   MeshLibrary::define("hands.shotgun", [] {
     return hands({{0.004f, -0.06f, -0.075f}, {-0.01f, -0.04f, 0.24f}, true});

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "models/ModelPalette.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshLibrary.h"
 
@@ -14,11 +15,9 @@ namespace outpost {
 
 namespace {
 
-const Color kDark{0.12f, 0.12f, 0.12f};
-const Color kSteel{0.42f, 0.43f, 0.44f};
+using namespace palette;
+
 const Color kWire{0.5f, 0.5f, 0.48f};
-const Color kWood{0.46f, 0.33f, 0.2f};
-const Color kGlass{0.18f, 0.24f, 0.3f};
 
 // Something built in metres at `size`, squeezed into the unit box.
 template <typename Build>
@@ -51,7 +50,7 @@ MeshData crate() {
     b.pop();
   }
   // The gaps between the boards.
-  b.paint(kDark, 0.2f);
+  b.paint(kBlack, 0.2f);
   for (float y : {-0.2f, 0.0f, 0.2f})
     for (float s : {-1.0f, 1.0f}) {
       b.box({0, y, s * 0.471f}, {0.8f, 0.012f, 0.002f});
@@ -97,7 +96,7 @@ MeshData barrier() {
     b.push({}, Quat::fromTo({0, 0, 1}, {1, 0, 0}));
     b.extrude(profile, 1.46f);
     b.pop();
-    b.paint(kDark, 0.4f);
+    b.paint(kBlack, 0.4f);
     for (float x : {-0.4f, 0.4f}) b.box({x, -0.37f, 0}, {0.18f, 0.06f, 0.61f});  // lifting slots
     b.paint({0.85f, 0.65f, 0.12f});
     for (float s : {-1.0f, 1.0f}) b.box({0, 0.25f, s * 0.1f}, {1.2f, 0.08f, 0.01f});
@@ -111,7 +110,7 @@ MeshData barrel() {
   b.cylinder({0, 0.45f, 0}, 0.29f, 0.9f, 12, 0.02f);
   b.paintMaterial({0.8f, 0.8f, 0.8f});
   for (float y : {0.3f, 0.6f}) b.cylinder({0, y, 0}, 0.305f, 0.03f, 12);
-  b.paint(kDark);
+  b.paint(kBlack);
   b.cylinder({0.15f, 0.9f, 0.0f}, 0.035f, 0.03f, 6);  // bung
   return b.finish();
 }
@@ -131,7 +130,7 @@ MeshData container() {
       for (float z : {-1.17f, 1.17f}) b.box({0, y, z}, {6.0f, 0.08f, 0.08f});
     b.paint(kSteel);
     for (float z : {-0.8f, -0.35f, 0.35f, 0.8f}) b.box({-2.97f, 0, z}, {0.04f, 2.4f, 0.04f});
-    b.paint(kDark);
+    b.paint(kBlack);
     b.box({-2.96f, 0, 0}, {0.02f, 2.45f, 0.02f});  // where the doors meet
     for (float y : {-1.25f, 1.25f})
       for (float x : {-2.95f, 2.95f})
@@ -243,7 +242,7 @@ MeshData pole() {
 // z = -2.9 to 1.7 and the cab from 1.7 to 3.1, on its origin.
 MeshData parkedTruck() {
   MeshBuilder b;
-  b.paint(kDark);
+  b.paint(kBlack);
   for (float x : {-0.5f, 0.5f}) b.box({x, 0.6f, 0.1f}, {0.14f, 0.16f, 5.9f});
   b.paintMaterial();
   b.box({0, 1.15f, 2.4f}, {2.3f, 1.3f, 1.35f}, 0.1f);   // cab
@@ -252,7 +251,7 @@ MeshData parkedTruck() {
   b.push({0, 1.45f, 3.08f}, Quat::euler(-8, 0, 0));
   b.box({}, {1.9f, 0.5f, 0.04f});
   b.pop();
-  b.paint(kDark);
+  b.paint(kBlack);
   b.box({0, 0.65f, 3.13f}, {2.4f, 0.2f, 0.1f}, 0.02f);  // bumper
   b.paint({0.95f, 0.9f, 0.7f});
   for (float x : {-0.85f, 0.85f}) b.box({x, 0.85f, 3.13f}, {0.2f, 0.14f, 0.04f});

@@ -5,6 +5,7 @@
 // keep their own colours.
 #include <array>
 
+#include "models/ModelPalette.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshLibrary.h"
 
@@ -12,13 +13,12 @@ namespace outpost {
 
 namespace {
 
-const Color kSkin{0.78f, 0.6f, 0.46f};
+using namespace palette;
+
 const Color kVest{0.34f, 0.36f, 0.26f};
 const Color kPouch{0.36f, 0.34f, 0.25f};
-const Color kWebbing{0.2f, 0.19f, 0.15f};
 const Color kBoot{0.16f, 0.13f, 0.1f};
 const Color kGlove{0.14f, 0.13f, 0.12f};
-const Color kGunMetal{0.1f, 0.1f, 0.11f};
 const Color kGunFurniture{0.2f, 0.19f, 0.17f};
 const Color kEye{0.08f, 0.07f, 0.06f};
 
@@ -119,7 +119,7 @@ MeshData rifle() {
   b.box({0, -0.01f, -0.34f}, {0.05f, 0.11f, 0.2f}, 0.015f);   // stock
   b.box({0, -0.07f, -0.19f}, {0.035f, 0.1f, 0.045f}, 0.01f);  // grip
   b.box({0, 0, 0.19f}, {0.06f, 0.065f, 0.2f}, 0.015f);        // fore end
-  b.paint(kGunMetal);
+  b.paint(kBlack);
   b.box({0, 0.01f, -0.06f}, {0.055f, 0.075f, 0.3f}, 0.01f);  // receiver
   b.box({0, -0.08f, 0.0f}, {0.035f, 0.13f, 0.06f}, 0.008f);  // magazine
   b.box({0, 0.06f, -0.04f}, {0.02f, 0.03f, 0.12f});          // sight rail

@@ -4,6 +4,7 @@
 // renderer colour is its paint.
 #include <cmath>
 
+#include "models/ModelPalette.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/MeshLibrary.h"
 
@@ -11,11 +12,8 @@ namespace outpost {
 
 namespace {
 
-const Color kDark{0.1f, 0.1f, 0.1f};
-const Color kSteel{0.3f, 0.3f, 0.3f};
-const Color kGlass{0.16f, 0.22f, 0.28f};
-const Color kLamp{0.95f, 0.9f, 0.7f};
-const Color kRed{0.7f, 0.12f, 0.08f};
+using namespace palette;
+
 const Color kPlanks{0.42f, 0.3f, 0.18f};
 
 constexpr float kWheelRadius = 0.45f;
@@ -23,7 +21,7 @@ constexpr float kWheelRadius = 0.45f;
 MeshData truckBody() {
   MeshBuilder b;
   // Chassis: two rails, the bumper, the tank and the exhaust.
-  b.paint(kDark);
+  b.paint(kBlack);
   for (float x : {-0.45f, 0.45f}) b.box({x, 0.6f, 0}, {0.14f, 0.16f, 4.5f});
   b.box({0, 0.6f, 2.25f}, {2.3f, 0.22f, 0.14f}, 0.03f);
   b.box({0, 0.6f, -2.25f}, {2.2f, 0.16f, 0.1f}, 0.02f);
@@ -33,7 +31,7 @@ MeshData truckBody() {
   b.pop();
   b.cylinderBetween({0.9f, 0.7f, 0.35f}, {0.9f, 2.1f, 0.35f}, 0.05f, 6);  // exhaust stack
   // Mudguards over the wheels.
-  b.paint(kDark, 0.3f);
+  b.paint(kBlack, 0.3f);
   for (float x : {-1.08f, 1.08f})
     for (float z : {1.5f, -1.5f}) {
       b.box({x, 1.0f, z}, {0.36f, 0.06f, 1.05f}, 0.02f);
@@ -50,7 +48,7 @@ MeshData truckBody() {
   b.box({0.5f, 0, 0}, {0.92f, 0.5f, 0.04f}, 0.01f);
   b.pop();
   for (float x : {-1.105f, 1.105f}) b.box({x, 1.55f, 1.45f}, {0.02f, 0.42f, 0.8f});
-  b.paint(kDark);
+  b.paint(kBlack);
   b.box({0, 0.98f, 2.16f}, {1.0f, 0.3f, 0.04f});  // grille
   for (float y : {0.9f, 0.98f, 1.06f}) b.box({0, y, 2.18f}, {1.04f, 0.025f, 0.03f});
   b.paint(kLamp);
@@ -59,12 +57,12 @@ MeshData truckBody() {
     b.cylinder({}, 0.1f, 0.04f, 8);
     b.pop();
   }
-  b.paint(kDark);
+  b.paint(kBlack);
   for (float x : {-1.2f, 1.2f}) b.box({x, 1.65f, 2.0f}, {0.06f, 0.22f, 0.04f});  // mirrors
   // The bed: a plank floor at 0.9 m, drop sides, a headboard and the tailgate.
   b.paint(kPlanks);
   b.box({0, 0.84f, -1.0f}, {2.3f, 0.12f, 2.6f});
-  b.paint(kDark);
+  b.paint(kBlack);
   for (float x : {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f}) b.box({x, 0.905f, -1.0f}, {0.02f, 0.01f, 2.58f});
   b.paintMaterial();
   for (float x : {-1.13f, 1.13f}) {
@@ -74,7 +72,7 @@ MeshData truckBody() {
   b.box({0, 1.18f, -2.27f}, {2.3f, 0.5f, 0.06f}, 0.02f);  // tailgate
   b.box({0, 1.25f, 0.27f}, {2.3f, 0.7f, 0.08f}, 0.02f);   // headboard
   // A spare wheel and a jerrycan against the headboard, low enough to see over.
-  b.paint(kDark);
+  b.paint(kBlack);
   b.push({0.65f, 1.2f, 0.12f}, Quat::euler(90, 0, 0));
   b.cylinder({}, 0.3f, 0.18f, 10, 0.05f);
   b.pop();
