@@ -161,7 +161,7 @@ def unseen(o):
     return o
 
 
-def segments(o, model, length, segment=1.5):
+def segments(o, model, length, segment=3.0):
     """A long box shown as a row of models about `segment` long each, so a wall of any length
     keeps its bags or blocks their own size. The box keeps its collider."""
     colour = next(c["fields"]["colour"] for c in o["components"] if c["type"] == "MeshRenderer")
@@ -244,11 +244,11 @@ def building(name, x, z, w, h, d, colour, door_side="S"):
         deco("Roof", [0, h + 0.1, 0], [w + 0.4, 0.2, d + 0.4], CONCRETE_DARK),
         deco("Door", door_pos, door_size, RUST),
     ]
-    # A window every 4 m along each wall, a storey up, clear of the door; each faces outwards.
+    # A window every 6 m along each wall, a storey up, clear of the door; each faces outwards.
     faces = {"S": (w, lambda t: [t, 0, -d / 2 - 0.05], 0), "N": (w, lambda t: [t, 0, d / 2 + 0.05], 180),
              "E": (d, lambda t: [w / 2 + 0.05, 0, t], -90), "W": (d, lambda t: [-w / 2 - 0.05, 0, t], 90)}
     for side, (span, at, yaw) in faces.items():
-        count = int(span // 4)
+        count = int(span // 6)
         for i in range(count):
             t = (i + 0.5) * span / count - span / 2
             if side == door_side and abs(t) < 1.6:

@@ -37,9 +37,9 @@ MeshData crate() {
   b.paintMaterial({0.72f, 0.7f, 0.66f});
   for (float s : {-1.0f, 1.0f})
     for (float t : {-1.0f, 1.0f}) {
-      b.box({s * 0.45f, 0, t * 0.45f}, {0.1f, 1.0f, 0.1f}, 0.01f);
-      b.box({s * 0.45f, t * 0.45f, 0}, {0.1f, 0.1f, 1.0f}, 0.01f);
-      b.box({0, s * 0.45f, t * 0.45f}, {1.0f, 0.1f, 0.1f}, 0.01f);
+      b.box({s * 0.45f, 0, t * 0.45f}, {0.1f, 1.0f, 0.1f});
+      b.box({s * 0.45f, t * 0.45f, 0}, {0.1f, 0.1f, 1.0f});
+      b.box({0, s * 0.45f, t * 0.45f}, {1.0f, 0.1f, 0.1f});
     }
   for (float s : {-1.0f, 1.0f}) {
     b.push({s * 0.475f, 0, 0}, Quat::euler(45, 0, 0));
@@ -49,41 +49,34 @@ MeshData crate() {
     b.box({}, {1.2f, 0.09f, 0.04f});
     b.pop();
   }
-  // The gaps between the boards.
-  b.paint(kBlack, 0.2f);
-  for (float y : {-0.2f, 0.0f, 0.2f})
-    for (float s : {-1.0f, 1.0f}) {
-      b.box({0, y, s * 0.471f}, {0.8f, 0.012f, 0.002f});
-      b.box({s * 0.471f, y, 0}, {0.002f, 0.012f, 0.8f});
-    }
   return b.finish();
 }
 
-// A wall of sandbags 1.5 m long, 0.9 high and 0.6 deep: three courses of fat, rounded bags, each
+// A wall of sandbags 3 m long, 0.9 high and 0.6 deep: three courses of fat, rounded bags, each
 // course set half a bag along, the top ones sagging over the edge.
 MeshData sandbags() {
-  return unit({1.5f, 0.9f, 0.6f}, [](MeshBuilder& b) {
+  return unit({3.0f, 0.9f, 0.6f}, [](MeshBuilder& b) {
     b.paintMaterial();
-    b.box({0, 0, 0}, {1.46f, 0.86f, 0.5f}, 0.05f);  // the core, so no light gets through
+    b.box({0, 0, 0}, {2.96f, 0.86f, 0.5f}, 0.05f);  // the core, so no light gets through
     for (int course = 0; course < 3; ++course) {
       const float y = -0.3f + 0.3f * float(course);
       const float shift = course % 2 ? 0.25f : 0.0f;
       b.paintMaterial(course % 2 ? Color{0.92f, 0.9f, 0.86f} : Color{1, 1, 1});
-      for (int i = -2; i <= 2; ++i) {
+      for (int i = -3; i <= 3; ++i) {
         const float centre = float(i) * 0.5f + shift;
         // Bags at the ends are cut to the wall's length, as half bags laid there.
-        const float lo = std::max(centre - 0.24f, -0.75f), hi = std::min(centre + 0.24f, 0.75f);
+        const float lo = std::max(centre - 0.24f, -1.5f), hi = std::min(centre + 0.24f, 1.5f);
         if (hi - lo < 0.1f) continue;
-        for (float z : {-0.14f, 0.14f})
-          b.box({(lo + hi) * 0.5f, y, z}, {hi - lo, 0.3f, 0.3f}, 0.11f);
+        b.box({(lo + hi) * 0.5f, y, 0}, {hi - lo, 0.3f, 0.58f}, 0.11f);
       }
     }
   });
 }
 
-// A concrete barrier 1.5 m long, 0.8 high and 0.6 deep: wide foot, sloped faces, a narrow top.
+// Two concrete barrier blocks end to end, 3 m in all, 0.8 high and 0.6 deep: wide foot, sloped
+// faces, a narrow top.
 MeshData barrier() {
-  return unit({1.5f, 0.8f, 0.6f}, [](MeshBuilder& b) {
+  return unit({3.0f, 0.8f, 0.6f}, [](MeshBuilder& b) {
     const std::array<Vec2, 8> profile{{{-0.3f, -0.4f},
                                        {0.3f, -0.4f},
                                        {0.3f, -0.3f},
@@ -92,14 +85,16 @@ MeshData barrier() {
                                        {-0.09f, 0.4f},
                                        {-0.14f, -0.18f},
                                        {-0.3f, -0.3f}}};
-    b.paintMaterial();
-    b.push({}, Quat::fromTo({0, 0, 1}, {1, 0, 0}));
-    b.extrude(profile, 1.46f);
-    b.pop();
-    b.paint(kBlack, 0.4f);
-    for (float x : {-0.4f, 0.4f}) b.box({x, -0.37f, 0}, {0.18f, 0.06f, 0.61f});  // lifting slots
-    b.paint({0.85f, 0.65f, 0.12f});
-    for (float s : {-1.0f, 1.0f}) b.box({0, 0.25f, s * 0.1f}, {1.2f, 0.08f, 0.01f});
+    for (float block : {-0.75f, 0.75f}) {
+      b.paintMaterial();
+      b.push({block, 0, 0}, Quat::fromTo({0, 0, 1}, {1, 0, 0}));
+      b.extrude(profile, 1.46f);
+      b.pop();
+      b.paint(kBlack, 0.4f);
+      for (float x : {-0.4f, 0.4f}) b.box({block + x, -0.37f, 0}, {0.18f, 0.06f, 0.61f});
+      b.paint({0.85f, 0.65f, 0.12f});
+      for (float s : {-1.0f, 1.0f}) b.box({block, 0.25f, s * 0.1f}, {1.2f, 0.08f, 0.01f});
+    }
   });
 }
 
@@ -121,8 +116,8 @@ MeshData container() {
     b.paintMaterial();
     b.box({}, {5.9f, 2.5f, 2.3f}, 0.02f);
     b.paintMaterial({0.8f, 0.8f, 0.8f});
-    for (int i = 0; i < 20; ++i) {
-      const float x = -2.7f + 0.285f * float(i);
+    for (int i = 0; i < 12; ++i) {
+      const float x = -2.64f + 0.48f * float(i);
       for (float z : {-1.17f, 1.17f}) b.box({x, 0, z}, {0.11f, 2.3f, 0.05f});
     }
     b.paintMaterial({0.7f, 0.7f, 0.7f});

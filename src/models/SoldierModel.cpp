@@ -33,11 +33,11 @@ MeshData torso() {
   b.paint(kVest, 0.25f);
   b.box({0, 0.08f, 0}, {0.48f, 0.42f, 0.3f}, 0.05f);
   b.paint(kPouch, 0.2f);
-  for (float x : {-0.13f, 0.0f, 0.13f}) b.box({x, -0.02f, 0.165f}, {0.1f, 0.13f, 0.06f}, 0.015f);
-  b.box({0.16f, 0.18f, 0.16f}, {0.08f, 0.1f, 0.04f}, 0.01f);      // radio pouch
-  b.box({-0.2f, -0.18f, -0.05f}, {0.07f, 0.12f, 0.12f}, 0.015f);  // canteen side
+  for (float x : {-0.13f, 0.0f, 0.13f}) b.box({x, -0.02f, 0.165f}, {0.1f, 0.13f, 0.06f});
+  b.box({0.16f, 0.18f, 0.16f}, {0.08f, 0.1f, 0.04f});     // radio pouch
+  b.box({-0.2f, -0.18f, -0.05f}, {0.07f, 0.12f, 0.12f});  // canteen side
   b.paint(kWebbing);
-  b.box({0, -0.22f, 0}, {0.46f, 0.05f, 0.28f}, 0.01f);                          // belt
+  b.box({0, -0.22f, 0}, {0.46f, 0.05f, 0.28f});                                 // belt
   for (float x : {-0.15f, 0.15f}) b.box({x, 0.08f, 0}, {0.05f, 0.44f, 0.31f});  // straps
   return b.finish();
 }
@@ -47,9 +47,9 @@ MeshData head(bool scarf) {
   MeshBuilder b;
   b.paint(kSkin);
   b.box({0, 0, 0}, {0.2f, 0.24f, 0.22f}, 0.05f);
-  b.box({0, -0.02f, 0.115f}, {0.04f, 0.06f, 0.04f}, 0.012f);                         // nose
-  for (float x : {-0.105f, 0.105f}) b.box({x, 0, 0}, {0.03f, 0.06f, 0.05f}, 0.01f);  // ears
-  b.cylinder({0, -0.16f, 0}, 0.06f, 0.1f, 6);                                        // neck
+  b.box({0, -0.02f, 0.115f}, {0.04f, 0.06f, 0.04f});                          // nose
+  for (float x : {-0.105f, 0.105f}) b.box({x, 0, 0}, {0.03f, 0.06f, 0.05f});  // ears
+  b.cylinder({0, -0.16f, 0}, 0.06f, 0.1f, 6);                                 // neck
   b.paint(kEye);
   for (float x : {-0.05f, 0.05f}) b.box({x, 0.03f, 0.108f}, {0.035f, 0.02f, 0.01f});
   if (scarf) {
@@ -88,11 +88,11 @@ MeshData helmet() {
 MeshData leg() {
   MeshBuilder b;
   b.paintMaterial();
-  b.capsule({0, 0.2f, 0}, 0.085f, 0.5f, 7);    // thigh
-  b.capsule({0, -0.15f, 0}, 0.07f, 0.45f, 7);  // shin
+  b.capsule({0, 0.2f, 0}, 0.085f, 0.5f, 6);    // thigh
+  b.capsule({0, -0.15f, 0}, 0.07f, 0.45f, 6);  // shin
   b.paint(kWebbing, 0.3f);
-  b.box({0, 0.02f, 0.06f}, {0.11f, 0.1f, 0.05f}, 0.02f);    // knee pad
-  b.box({0.085f, 0.22f, 0}, {0.04f, 0.12f, 0.1f}, 0.012f);  // thigh pocket
+  b.box({0, 0.02f, 0.06f}, {0.11f, 0.1f, 0.05f});   // knee pad
+  b.box({0.085f, 0.22f, 0}, {0.04f, 0.12f, 0.1f});  // thigh pocket
   b.paint(kBoot);
   b.box({0, -0.33f, 0.01f}, {0.13f, 0.14f, 0.15f}, 0.03f);
   b.box({0, -0.4f, 0.05f}, {0.13f, 0.06f, 0.27f}, 0.02f);
@@ -103,9 +103,9 @@ MeshData leg() {
 MeshData arm() {
   MeshBuilder b;
   b.paintMaterial();
-  b.capsule({0, 0.05f, 0}, 0.07f, 0.55f, 7);
+  b.capsule({0, 0.05f, 0}, 0.07f, 0.55f, 6);
   b.paint(kWebbing, 0.3f);
-  b.cylinder({0, -0.18f, 0}, 0.066f, 0.05f, 7);  // rolled cuff
+  b.cylinder({0, -0.18f, 0}, 0.066f, 0.05f, 6);  // rolled cuff
   b.paint(kGlove);
   b.box({0, -0.27f, 0.01f}, {0.08f, 0.11f, 0.09f}, 0.025f);
   return b.finish();
@@ -116,11 +116,11 @@ MeshData arm() {
 MeshData rifle() {
   MeshBuilder b;
   b.paint(kGunFurniture);
-  b.box({0, -0.01f, -0.34f}, {0.05f, 0.11f, 0.2f}, 0.015f);   // stock
-  b.box({0, -0.07f, -0.19f}, {0.035f, 0.1f, 0.045f}, 0.01f);  // grip
-  b.box({0, 0, 0.19f}, {0.06f, 0.065f, 0.2f}, 0.015f);        // fore end
+  b.box({0, -0.01f, -0.34f}, {0.05f, 0.11f, 0.2f});    // stock
+  b.box({0, -0.07f, -0.19f}, {0.035f, 0.1f, 0.045f});  // grip
+  b.box({0, 0, 0.19f}, {0.06f, 0.065f, 0.2f});         // fore end
   b.paint(kBlack);
-  b.box({0, 0.01f, -0.06f}, {0.055f, 0.075f, 0.3f}, 0.01f);  // receiver
+  b.box({0, 0.01f, -0.06f}, {0.055f, 0.075f, 0.3f});         // receiver
   b.box({0, -0.08f, 0.0f}, {0.035f, 0.13f, 0.06f}, 0.008f);  // magazine
   b.box({0, 0.06f, -0.04f}, {0.02f, 0.03f, 0.12f});          // sight rail
   b.push({0, 0.01f, 0.41f}, Quat::euler(90, 0, 0));
