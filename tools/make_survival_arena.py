@@ -2,7 +2,9 @@
 """Writes the Arena of assets/scenes/2.json, the survival scene: a desert settlement the truck
 drives round on its loop road, houses along the yard's walls, a village square in the middle
 of the loop, and palms, power poles, fences and barrels beside the road, so the ride reads as a
-ride. The rest of the scene (route, spawn points, truck, player, HUD, manager) is left as it is.
+ride. It also dresses the Car as the lorry model with its rolling wheels, keeping its route,
+deck and colliders. The rest of the scene (route, spawn points, player, HUD, manager) is left
+as it is.
 
     python3 tools/make_survival_arena.py
 
@@ -154,6 +156,24 @@ def arena(points):
     return {"name": "Arena", "children": children}
 
 
+def truck(car):
+    """The Car's look: the lorry and its four wheels. Its Body and Deck keep their colliders (the
+    player stands on the deck) and lose their boxes' looks; the old boxes of cab, glass and rails
+    go."""
+    keep = []
+    for child in car["children"]:
+        if child["name"] in ("Body", "Deck"):
+            keep.append(m.unseen(child))
+    # The truck is built with the ground at its foot; the Car's origin is 1.2 m below the road.
+    keep.append(m.obj("Truck", pos=[0, 1.2, 0],
+                      components=[m.mesh("Box", m.OLIVE, True, mesh="truck.body")]))
+    for name, x, z in [("WheelFL", -1.08, 1.5), ("WheelFR", 1.08, 1.5), ("WheelBL", -1.08, -1.5),
+                       ("WheelBR", 1.08, -1.5)]:
+        keep.append(m.obj(name, pos=[x, 1.65, z], components=[
+            m.mesh("Box", m.OLIVE, True, mesh="truck.wheel"), m.comp("WheelSpin", radius=0.45)]))
+    car["children"] = keep
+
+
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
@@ -162,6 +182,7 @@ def main():
     objects = scene["objects"]
     index = next(i for i, o in enumerate(objects) if o["name"] == "Arena")
     objects[index] = arena(points)
+    truck(next(o for o in objects if o["name"] == "Car"))
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
