@@ -31,7 +31,7 @@ struct Lcg {
 
 void add(SceneFrame& frame, Primitive p, const Mat4& model, Color colour, bool shadow = false) {
   SceneDrawItem item;
-  item.primitive = p;
+  item.mesh = p;
   item.model = model;
   item.material.colour = colour;
   item.castShadow = shadow;

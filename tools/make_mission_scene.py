@@ -163,13 +163,41 @@ def ramp(name, x0, x1, z, width, height, colour=CONCRETE_DARK):
     return solid(name, [cx, cy, z], [length, thick, width], colour, rot=[0, 0, d * angle])
 
 
+def shown_as(o, model):
+    """The object's renderer shows a mesh of the game's model library instead of its box."""
+    for c in o.get("components", []):
+        if c["type"] == "MeshRenderer":
+            c.setdefault("fields", {})["mesh"] = model
+    return o
+
+
+def unseen(o):
+    """Keeps the object's collider and drops its renderer: a model elsewhere shows it."""
+    o["components"] = [c for c in o.get("components", []) if c["type"] != "MeshRenderer"]
+    return o
+
+
+def segments(o, model, length, segment=3.0):
+    """A long box shown as a row of models about `segment` long each, so a wall of any length
+    keeps its bags or blocks their own size. The box keeps its collider."""
+    colour = next(c["fields"]["colour"] for c in o["components"] if c["type"] == "MeshRenderer")
+    unseen(o)
+    n = max(1, round(length / segment))
+    o["children"] = [obj("Part%d" % (i + 1), pos=[(i + 0.5) / n - 0.5, 0, 0], scale=[1 / n, 1, 1],
+                         components=[mesh("Box", colour, mesh=model)]) for i in range(n)]
+    return o
+
+
 def watchtower(name, x, z, ramp_towards):
-    """A platform 3 m up on four legs with a ramp from the ground, rails on three sides."""
+    """A platform 3 m up on four braced legs with a ramp from the ground, rails on three sides and
+    a tin roof."""
     top = 3.0
     half = 2.0
     children = [
         solid("Platform", [0, top - 0.15, 0], [2 * half, 0.3, 2 * half], WOOD),
-        deco("Roof", [0, top + 2.6, 0], [2 * half + 0.6, 0.2, 2 * half + 0.6], OLIVE_DARK),
+        deco("Roof", [0, top + 2.9, 0], [2 * half + 0.6, 0.8, 2 * half + 0.6], OLIVE_DARK,
+             mesh="prop.tower.roof"),
+        obj("Braces", components=[mesh("Box", WOOD, mesh="prop.tower.braces")]),
     ]
     for i, (lx, lz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
         children.append(solid("Leg%d" % (i + 1), [lx * (half - 0.2), (top - 0.3) / 2, lz * (half - 0.2)],
@@ -192,42 +220,60 @@ def watchtower(name, x, z, ramp_towards):
 
 
 def crate(name, x, z, size=1.2, yaw=0, base=0.0, colour=WOOD):
-    return block(name, x, z, size, size, size, colour, layer=COVER_LAYER, yaw=yaw, base=base,
-                 shadow=base == 0)
+    return shown_as(block(name, x, z, size, size, size, colour, layer=COVER_LAYER, yaw=yaw,
+                          base=base, shadow=base == 0), "prop.crate")
 
 
 def sandbags(name, x, z, length=3.0, yaw=0):
-    return block(name, x, z, length, 0.9, 0.6, SANDBAG, layer=COVER_LAYER, yaw=yaw)
+    return segments(block(name, x, z, length, 0.9, 0.6, SANDBAG, layer=COVER_LAYER, yaw=yaw),
+                    "prop.sandbags", length)
 
 
 def barrier(name, x, z, length=3.0, yaw=0):
-    return block(name, x, z, length, 0.8, 0.6, CONCRETE, layer=COVER_LAYER, yaw=yaw)
+    return segments(block(name, x, z, length, 0.8, 0.6, CONCRETE, layer=COVER_LAYER, yaw=yaw),
+                    "prop.barrier", length)
 
 
 def container(name, x, z, colour, yaw=0):
-    return block(name, x, z, 6, 2.6, 2.4, colour, yaw=yaw, metal=True)
+    return shown_as(block(name, x, z, 6, 2.6, 2.4, colour, yaw=yaw, metal=True), "prop.container")
 
 
 def truck(name, x, z, yaw=0):
+    """A parked lorry under its canvas; its two boxes stay as they were for cover and bullets."""
     return obj(name, pos=[x, 0, z], rot=[0, yaw, 0] if yaw else None, children=[
-        solid("Body", [0, 1.3, -0.6], [2.4, 2.2, 4.6], OLIVE, metal=True),
-        solid("Cab", [0, 1.1, 2.4], [2.4, 1.8, 1.4], OLIVE_DARK, metal=True),
-        deco("Canvas", [0, 2.6, -0.6], [2.5, 0.4, 4.7], OLIVE_DARK),
+        unseen(solid("Body", [0, 1.3, -0.6], [2.4, 2.2, 4.6], OLIVE, metal=True)),
+        unseen(solid("Cab", [0, 1.1, 2.4], [2.4, 1.8, 1.4], OLIVE_DARK, metal=True)),
+        obj("Look", components=[mesh("Box", OLIVE, shadow=True, mesh="truck.parked")]),
     ])
 
 
 def building(name, x, z, w, h, d, colour, door_side="S"):
-    """A solid building with a roof rim and a door, so it reads as a building from the ground."""
+    """A solid building with a roof rim, a door and windows along its walls, so it reads as a
+    building from the ground."""
     doors = {"S": ([0, 1.1, -d / 2 - 0.03], [1.6, 2.2, 0.06]),
              "N": ([0, 1.1, d / 2 + 0.03], [1.6, 2.2, 0.06]),
              "E": ([w / 2 + 0.03, 1.1, 0], [0.06, 2.2, 1.6]),
              "W": ([-w / 2 - 0.03, 1.1, 0], [0.06, 2.2, 1.6])}
     door_pos, door_size = doors[door_side]
-    return obj(name, pos=[x, 0, z], children=[
+    children = [
         solid("Walls", [0, h / 2, 0], [w, h, d], colour),
         deco("Roof", [0, h + 0.1, 0], [w + 0.4, 0.2, d + 0.4], CONCRETE_DARK),
         deco("Door", door_pos, door_size, RUST),
-    ])
+    ]
+    # A window every 6 m along each wall, a storey up, clear of the door; each faces outwards.
+    faces = {"S": (w, lambda t: [t, 0, -d / 2 - 0.05], 0), "N": (w, lambda t: [t, 0, d / 2 + 0.05], 180),
+             "E": (d, lambda t: [w / 2 + 0.05, 0, t], -90), "W": (d, lambda t: [-w / 2 - 0.05, 0, t], 90)}
+    for side, (span, at, yaw) in faces.items():
+        count = int(span // 6)
+        for i in range(count):
+            t = (i + 0.5) * span / count - span / 2
+            if side == door_side and abs(t) < 1.6:
+                continue
+            p = at(t)
+            p[1] = min(1.7, h - 1.0)
+            children.append(deco("Window%s%d" % (side, i + 1), p, [1.2, 1.0, 0.1], WHITE, yaw=yaw,
+                                 mesh="prop.window"))
+    return obj(name, pos=[x, 0, z], children=children)
 
 
 def make_map():

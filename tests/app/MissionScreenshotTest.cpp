@@ -33,7 +33,9 @@ TEST(MissionScreenshot, MissionZeroShowsTheBaseTheSentriesAndTheHud) {
   EXPECT_GT(int(sky.b), int(sky.r) + 40) << "sky " << text(sky);
   EXPECT_TRUE(near(road, 95, 95, 92)) << "the road ahead " << text(road);
   EXPECT_GT(int(sand.r), int(sand.b) + 50) << "sand beside it " << text(sand);
-  EXPECT_GT(int(sentry.r), int(sentry.b) + 40) << "a sentry's red-brown coat " << text(sentry);
+  // The sentry's olive vest over his khaki: darker than the sand behind him, not as red.
+  EXPECT_TRUE(sentry.r < 150 && sentry.r > sentry.b + 15 && sentry.g + 10 >= sentry.r)
+      << "a sentry's vest " << text(sentry);
   EXPECT_GT(int(health.r), 2 * int(health.g)) << "the full health bar " << text(health);
   EXPECT_TRUE(near(briefing, 45, 50, 45)) << "the briefing card " << text(briefing);
 }

@@ -17,11 +17,14 @@ bool sky(Rgba8 p) {
   return p.b > p.r + 40;
 }
 bool uniform(Rgba8 p) {
-  return p.g > p.r + 5 && p.r > p.b + 15;
+  return p.g >= p.r && p.r > p.b + 15;
 }  // olive
 bool steel(Rgba8 p) {
   return std::abs(p.r - p.g) < 12 && p.b >= p.g && p.r < 110;
 }  // gun
+bool glove(Rgba8 p) {
+  return p.r > p.g + 10 && p.g > p.b + 15 && p.r > 110;
+}  // the hands' tan gloves
 bool sand(Rgba8 p) {
   return p.r > p.g && p.g > p.b && p.r > p.b + 20;
 }  // floor
@@ -56,8 +59,9 @@ TEST_F(PlayerCameraScreenshot, FirstPersonShowsTheHeldGunOverTheYard) {
   ASSERT_TRUE(picture.has_value()) << shot.failure;
   ASSERT_EQ(picture->width(), 1280);
   EXPECT_TRUE(sky(picture->at(640, 100))) << describe(picture->at(640, 100));
-  EXPECT_TRUE(steel(picture->at(1000, 690))) << "gun " << describe(picture->at(1000, 690));
-  EXPECT_TRUE(rust(picture->at(850, 480))) << "near crate " << describe(picture->at(850, 480));
+  EXPECT_TRUE(steel(picture->at(930, 480))) << "gun " << describe(picture->at(930, 480));
+  EXPECT_TRUE(glove(picture->at(900, 600))) << "hands " << describe(picture->at(900, 600));
+  EXPECT_TRUE(rust(picture->at(750, 380))) << "far crate " << describe(picture->at(750, 380));
   EXPECT_TRUE(sand(picture->at(640, 600))) << "no body " << describe(picture->at(640, 600));
 }
 

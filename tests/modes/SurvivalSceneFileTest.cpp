@@ -9,6 +9,7 @@
 #include "modes/SavedProgress.h"
 #include "modes/SurvivalModeManager.h"
 #include "modes/WeaponSystemControll.h"
+#include "modes/WheelSpin.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/input/InputSystem.h"
@@ -89,6 +90,8 @@ TEST_F(SurvivalSceneFile, TheVehicleDrivesTheLoopWithThePlayerOnItsDeckAndSoldie
   const Vec3 start = at("Car").node().position();
   runFor(12);
   EXPECT_GT(distance(at("Car").node().position(), start), 5);
+  for (const char* wheel : {"Car/WheelFL", "Car/WheelBR"})
+    EXPECT_GT(at(wheel).getComponent<WheelSpin>()->angle, 0) << wheel << " rolls with the truck";
   SceneObject& player = at("Car/Player");
   EXPECT_EQ(&player, &vitals->object());
   EXPECT_NEAR(distance(player.node().position(), at("Car").node().position()), 3, 0.01);

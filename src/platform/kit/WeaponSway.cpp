@@ -7,8 +7,50 @@
 #include "platform/kit/AnimOffsets.h"
 #include "platform/kit/KitLocator.h"
 #include "platform/kit/LookController.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/kit/WeaponUnit.h"
 
 namespace outpost {
+
+namespace {
+float smooth(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+float WeaponSway::reloadTip(float share) {
+  return smooth(0, 0.2f, share) * (1 - smooth(0.8f, 1, share));
+}
+
+float WeaponSway::magazineOut(float share) {
+  return smooth(0.2f, 0.4f, share) * (1 - smooth(0.6f, 0.8f, share));
+}
+
+void WeaponSway::putMagazineBack() {
+  if (SceneObject* m = magazine_.get()) m->node().setLocalPosition(magazineRest_);
+  magazine_ = {};
+  reloadStart_ = -1;
+}
+
+float WeaponSway::followReload() {
+  const WeaponInventory* inv = object().getComponent<WeaponInventory>();
+  WeaponUnit* unit = inv ? inv->unitAt(inv->currentWeapon) : nullptr;
+  if (!unit || !unit->reloading) {
+    putMagazineBack();
+    return -1;
+  }
+  const double now = world().time().now;
+  if (reloadStart_ < 0) {
+    putMagazineBack();
+    reloadStart_ = now;
+    if (SceneObject* m = unit->object().find(magazine)) {
+      magazine_ = Ref<SceneObject>(m);
+      magazineRest_ = m->node().localPosition();
+    }
+  }
+  return std::clamp(float(now - reloadStart_) / std::max(unit->reloadTime, 0.01f), 0.0f, 1.0f);
+}
 
 void WeaponSway::onWake() {
   rest_ = node().localPosition();
@@ -36,8 +78,27 @@ void WeaponSway::onFrame() {
   localSide += (side - localSide) * t;
   localRaise += (raise - localRaise) * t;
   kick *= std::max(0.0f, 1.0f - kickRecovery * dt);
-  node().setLocalPosition(rest_ + Vec3{localSide, localRaise, -kick * kickBack});
-  node().setLocalRotation(restRotation_ * Quat::euler(-kick * kickLift, 0, 0));
+
+  // Down while a switch puts the weapon away (or it is lowered), up once the next is shown.
+  if (const WeaponInventory* inv = object().getComponent<WeaponInventory>()) {
+    const bool away =
+        inv->isLowered() ||
+        (inv->isSwitching() && world().time().now - inv->lastSwitchTime > inv->raiseTime);
+    const float rate = dt / std::max(away ? inv->lowerTime : inv->raiseTime, 0.05f);
+    lowered = std::clamp(lowered + (away ? rate : -rate), 0.0f, 1.0f);
+  }
+  const float share = followReload();
+  reloadShare = std::max(0.0f, share);
+  const float tip = share < 0 ? 0 : reloadTip(share);
+  if (SceneObject* m = magazine_.get())
+    m->node().setLocalPosition(magazineRest_ + Vec3{0, -magazineOut(reloadShare) * reloadDrop, 0});
+
+  const float down = smooth(0, 1, lowered);
+  node().setLocalPosition(
+      rest_ + Vec3{localSide, localRaise - down * switchDrop - tip * 0.04f, -kick * kickBack});
+  node().setLocalRotation(
+      restRotation_ *
+      Quat::euler(-kick * kickLift + down * switchTilt + tip * 10, 0, tip * reloadTilt));
 }
 
 void WeaponSway::describe(TypeBuilder<WeaponSway>& t) {
@@ -50,7 +111,14 @@ void WeaponSway::describe(TypeBuilder<WeaponSway>& t) {
       .field("kickBack", &WeaponSway::kickBack)
       .field("kickLift", &WeaponSway::kickLift)
       .field("kickRecovery", &WeaponSway::kickRecovery)
-      .field("kick", &WeaponSway::kick);
+      .field("kick", &WeaponSway::kick)
+      .field("switchDrop", &WeaponSway::switchDrop)
+      .field("switchTilt", &WeaponSway::switchTilt)
+      .field("reloadTilt", &WeaponSway::reloadTilt)
+      .field("reloadDrop", &WeaponSway::reloadDrop)
+      .field("magazine", &WeaponSway::magazine)
+      .field("lowered", &WeaponSway::lowered)
+      .field("reloadShare", &WeaponSway::reloadShare);
 }
 
 OUTPOST_COMPONENT(WeaponSway);

@@ -213,16 +213,20 @@ bool WeaponUnit::throwGrenade() {
   body->mass = 0.4f;
   body->bounce = 0.3f;
   body->applySettings();
-  // The grenade as it flies: an olive ball with its lever.
+  // The grenade as it flies: the model in hand, or an olive ball with its lever.
   SceneObject& shell = w.createObject("Shell", &g);
-  shell.node().setLocalScale({0.11f, 0.13f, 0.11f});
   auto* look = shell.addComponent<MeshRenderer>();
-  look->shape = MeshShape::Sphere;
-  look->colour = {0.3f, 0.35f, 0.2f, 1};
-  SceneObject& lever = w.createObject("Lever", &g);
-  lever.node().setLocalPosition({0, 0.06f, 0.02f});
-  lever.node().setLocalScale({0.025f, 0.03f, 0.07f});
-  lever.addComponent<MeshRenderer>()->colour = {0.55f, 0.55f, 0.5f, 1};
+  if (!thrownMesh.empty()) {
+    look->mesh = thrownMesh;
+  } else {
+    shell.node().setLocalScale({0.11f, 0.13f, 0.11f});
+    look->shape = MeshShape::Sphere;
+    look->colour = {0.3f, 0.35f, 0.2f, 1};
+    SceneObject& lever = w.createObject("Lever", &g);
+    lever.node().setLocalPosition({0, 0.06f, 0.02f});
+    lever.node().setLocalScale({0.025f, 0.03f, 0.07f});
+    lever.addComponent<MeshRenderer>()->colour = {0.55f, 0.55f, 0.5f, 1};
+  }
   auto* grenade = g.addComponent<Grenade>();
   grenade->fuseTime = fuseTime;
   grenade->radius = blastRadius;
@@ -276,6 +280,7 @@ void WeaponUnit::describe(TypeBuilder<WeaponUnit>& t) {
       .field("fireSound", &WeaponUnit::fireSound)
       .field("emptySound", &WeaponUnit::emptySound)
       .field("reloadSound", &WeaponUnit::reloadSound)
+      .field("thrownMesh", &WeaponUnit::thrownMesh)
       .field("throwSound", &WeaponUnit::throwSound)
       .field("explosionSound", &WeaponUnit::explosionSound)
       .field("shootStartTime", &WeaponUnit::shootStartTime)

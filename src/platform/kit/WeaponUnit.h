@@ -60,6 +60,8 @@ class WeaponUnit : public Component {
   float fuseTime = 3;       ///< Seconds from the throw to the blast.
   float blastRadius = 6;    ///< Metres.
   float blastDamage = 150;  ///< At the centre.
+  // The library mesh a thrown grenade shows in flight; empty for a plain ball with its lever.
+  std::string thrownMesh;
 
   std::string fireSound, emptySound, reloadSound, throwSound, explosionSound;  ///< Clip paths.
 

@@ -51,8 +51,8 @@ TEST_F(SceneDrawListTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
   SceneDrawList list = SceneDrawList::of(world);
   EXPECT_EQ(ids(list), (std::vector<float>{6, 1, 2})) << "persistent scene first, then in order";
   ASSERT_EQ(list.items.size(), 3u);
-  EXPECT_EQ(list.items.at(0).shape, MeshShape::Quad);
-  EXPECT_EQ(list.items.at(2).shape, MeshShape::Sphere);
+  EXPECT_EQ(list.items.at(0).mesh, Primitive::Quad);
+  EXPECT_EQ(list.items.at(2).mesh, Primitive::Sphere);
 
   hidden.setActive(true);
   child.setActive(false);

@@ -22,7 +22,7 @@ TEST(DebugDraw, LinesAndSpheresBecomeUnlitShapesOfTheFrameThatCastNoShadow) {
   draw.addTo(frame);
   ASSERT_EQ(frame.items.size(), 2u);
   const SceneDrawItem& bar = frame.items.at(0);
-  EXPECT_EQ(bar.primitive, Primitive::Box);
+  EXPECT_EQ(bar.mesh, Primitive::Box);
   EXPECT_TRUE(bar.material.unlit);
   EXPECT_FALSE(bar.castShadow);
   EXPECT_EQ(bar.material.colour, kGreen);
@@ -31,7 +31,7 @@ TEST(DebugDraw, LinesAndSpheresBecomeUnlitShapesOfTheFrameThatCastNoShadow) {
   EXPECT_GT(bar.model.m[0], 0.05f) << "thick enough to see from 25 m";
   EXPECT_LT(bar.model.m[0], 0.15f);
   const SceneDrawItem& ball = frame.items.at(1);
-  EXPECT_EQ(ball.primitive, Primitive::Sphere);
+  EXPECT_EQ(ball.mesh, Primitive::Sphere);
   EXPECT_NEAR(ball.model.m[0], 0.4f, 1e-4f) << "a unit-diameter sphere scaled to the radius";
 }
 

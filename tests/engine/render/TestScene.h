@@ -21,7 +21,7 @@ inline void buildTestScene(World&, SceneFrame& frame) {
   frame.lighting.sunColour = {1, 1, 1};
   frame.lighting.ambient = {0.35f, 0.35f, 0.35f};
   SceneDrawItem ground;
-  ground.primitive = Primitive::Plane;
+  ground.mesh = Primitive::Plane;
   ground.model = Mat4::trs({0, 0, 0}, {}, {200, 1, 200});
   ground.material.colour = kTestSand;
   frame.items.push_back(ground);

@@ -42,7 +42,7 @@ void DebugDraw::addTo(SceneFrame& frame) const {
     const float seenFrom = frame.hasCamera ? distance(frame.camera.position, middle) : 10.0f;
     const float width = std::max(kThinnest, kWidthPerMetre * seenFrom);
     SceneDrawItem bar;
-    bar.primitive = Primitive::Box;
+    bar.mesh = Primitive::Box;
     bar.model = Mat4::trs(middle, Quat::lookRotation(along), {width, width, length});
     bar.material = unlit(l.colour);
     frame.items.push_back(bar);
@@ -50,7 +50,7 @@ void DebugDraw::addTo(SceneFrame& frame) const {
   for (const Sphere& s : spheres_) {
     if (!(s.radius > 0)) continue;
     SceneDrawItem ball;
-    ball.primitive = Primitive::Sphere;
+    ball.mesh = Primitive::Sphere;
     ball.model = Mat4::trs(s.centre, Quat{}, Vec3::one() * (2 * s.radius));
     ball.material = unlit(s.colour);
     frame.items.push_back(ball);

@@ -103,8 +103,33 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {
 }
 
 void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
+  const std::size_t vertices = data_.vertices.size(), indices = data_.indices.size();
   triangle(a, b, c, outward);
   triangle(a, c, d, outward);
+  // A flat quad's two triangles share the diagonal's corners: four vertices instead of six, as
+  // vertex work is what a software or phone GPU spends most on for these models.
+  if (data_.vertices.size() != vertices + 6) return;
+  const Vertex* v = &data_.vertices.at(vertices);
+  if (dot(v[0].normal, v[3].normal) < 0.99999f) return;
+  // Each triangle was stored in its own three vertices; the second may have been flipped.
+  auto same = [](const Vertex& x, const Vertex& y) { return x.position == y.position; };
+  std::uint32_t shared[6];
+  std::vector<Vertex> kept(v, v + 3);
+  for (int i = 0; i < 3; ++i) shared[i] = std::uint32_t(vertices + std::size_t(i));
+  for (int i = 3; i < 6; ++i) {
+    int found = -1;
+    for (int k = 0; k < int(kept.size()); ++k)
+      if (same(kept[std::size_t(k)], v[i])) found = k;
+    if (found < 0) {
+      kept.push_back(v[i]);
+      found = int(kept.size()) - 1;
+    }
+    shared[i] = std::uint32_t(vertices + std::size_t(found));
+  }
+  data_.vertices.resize(vertices);
+  data_.vertices.insert(data_.vertices.end(), kept.begin(), kept.end());
+  data_.indices.resize(indices);
+  data_.indices.insert(data_.indices.end(), shared, shared + 6);
 }
 
 void MeshBuilder::box(Vec3 centre, Vec3 size, float bevel) {
@@ -160,7 +185,8 @@ void MeshBuilder::cylinder(Vec3 centre, float radius, float height, int sides, f
   const float b = std::clamp(bevel, 0.0f, std::min(radius, h) * 0.95f);
   std::vector<Vec2> profile{{0, -h}};
   if (b > 0) {
-    profile.insert(profile.end(), {{radius - b, -h}, {radius, -h + b}, {radius, h - b}, {radius - b, h}});
+    profile.insert(profile.end(),
+                   {{radius - b, -h}, {radius, -h + b}, {radius, h - b}, {radius - b, h}});
   } else {
     profile.insert(profile.end(), {{radius, -h}, {radius, h}});
   }
@@ -198,6 +224,20 @@ void MeshBuilder::capsule(Vec3 centre, float radius, float height, int sides) {
     profile.push_back({radius * std::cos(a), straight + radius * std::sin(a)});
   }
   lathe(centre, profile, sides);
+}
+
+void MeshBuilder::capsuleBetween(Vec3 from, Vec3 to, float radius, int sides) {
+  const Vec3 along = to - from;
+  push((from + to) * 0.5f, Quat::fromTo(Vec3::up(), along));
+  capsule({}, radius, along.length() + 2 * radius, sides);
+  pop();
+}
+
+void MeshBuilder::cylinderBetween(Vec3 from, Vec3 to, float radius, int sides) {
+  const Vec3 along = to - from;
+  push((from + to) * 0.5f, Quat::fromTo(Vec3::up(), along));
+  cylinder({}, radius, along.length(), sides);
+  pop();
 }
 
 void MeshBuilder::extrude(std::span<const Vec2> outline, float depth, float zCentre) {

@@ -40,6 +40,9 @@ class MeshBuilder {
   void sphere(Vec3 centre, float radius, int sides, int rings);
   // Along y, centred, `height` from tip to tip.
   void capsule(Vec3 centre, float radius, float height, int sides);
+  // From one point to another: a forearm, a strut, a barrel at an angle.
+  void capsuleBetween(Vec3 from, Vec3 to, float radius, int sides);
+  void cylinderBetween(Vec3 from, Vec3 to, float radius, int sides);
   // `outline` in the x-y plane (either winding, not crossing itself), made `depth` thick along z
   // around z = `zCentre`.
   void extrude(std::span<const Vec2> outline, float depth, float zCentre = 0);

@@ -60,6 +60,16 @@ const MeshData& MeshLibrary::data(int index) {
   return *e.built;
 }
 
+MeshData MeshLibrary::buildAgain(int index) {
+  Build build;
+  {
+    Library& l = Library::get();
+    std::lock_guard guard(l.lock);
+    build = l.at(index).build;
+  }
+  return build ? build() : MeshData{};
+}
+
 std::string MeshLibrary::name(int index) {
   Library& l = Library::get();
   std::lock_guard guard(l.lock);

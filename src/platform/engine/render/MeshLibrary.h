@@ -23,6 +23,8 @@ class MeshLibrary {
   // The mesh at `index`, built on the first call; throws std::out_of_range past the end.
   // Safe from any thread; the reference stays valid for the process.
   static const MeshData& data(int index);
+  // The mesh at `index` built afresh, the shared one left alone: to check that a build repeats.
+  static MeshData buildAgain(int index);
   static std::string name(int index);
   static std::vector<std::string> names();
   static int size();

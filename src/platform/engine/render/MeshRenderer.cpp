@@ -1,9 +1,53 @@
 #include "platform/engine/render/MeshRenderer.h"
 
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/render/MeshLibrary.h"
+
 namespace outpost {
+
+namespace {
+
+Primitive primitiveOf(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Box:
+      return Primitive::Box;
+    case MeshShape::Sphere:
+      return Primitive::Sphere;
+    case MeshShape::Capsule:
+      return Primitive::Capsule;
+    case MeshShape::Cylinder:
+      return Primitive::Cylinder;
+    case MeshShape::Plane:
+      return Primitive::Plane;
+    case MeshShape::Quad:
+      return Primitive::Quad;
+  }
+  return Primitive::Box;
+}
+
+}  // namespace
+
+MeshId MeshRenderer::meshId() const {
+  const MeshId own = primitiveOf(shape);
+  if (mesh.empty()) return own;
+  if (resolvedOnce_ && resolvedName_ == mesh) return resolved_;
+  resolvedOnce_ = true;
+  resolvedName_ = mesh;
+  const int index = MeshLibrary::find(mesh);
+  if (index < 0) {
+    log::error("MeshRenderer on '" + object().path() + "': no mesh named '" + mesh +
+               "' in the library; its shape is shown");
+    resolved_ = own;
+  } else {
+    resolved_ = MeshId::library(index);
+  }
+  return resolved_;
+}
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("shape", &MeshRenderer::shape)
+      .field("mesh", &MeshRenderer::mesh)
       .field("colour", &MeshRenderer::colour)
       .field("texture", &MeshRenderer::texture)
       .field("textureTiling", &MeshRenderer::textureTiling)

@@ -1,10 +1,12 @@
-// Shows one built-in shape at its object's node, in a colour and optionally a texture.
+// Shows one built-in shape, or a mesh of the MeshLibrary by name, at its object's node, in a
+// colour and optionally a texture.
 #pragma once
 
 #include <string>
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/render/MeshId.h"
 #include "platform/engine/render/MeshShape.h"
 #include "platform/engine/render/TexturePattern.h"
 
@@ -14,6 +16,9 @@ namespace outpost {
 class MeshRenderer : public Component {
  public:
   MeshShape shape = MeshShape::Box;
+  // A MeshLibrary mesh ("soldier.torso") shown instead of `shape`; empty for the shape. An
+  // unknown name is reported once and the shape is shown.
+  std::string mesh;
   // Multiplies the texture; alpha below 1 draws the surface blended, after the opaque world.
   Color colour{1, 1, 1, 1};
   std::string texture;       ///< Image below assets/; empty for plain colour.
@@ -34,7 +39,16 @@ class MeshRenderer : public Component {
   // sinks into walls. Only under the main camera does this make sense.
   bool viewModel = false;
 
+  // What it shows now: the library mesh it names, or its shape.
+  MeshId meshId() const;
+
   static void describe(TypeBuilder<MeshRenderer>& t);
+
+ private:
+  // The name last looked up and what it gave, so each frame does not search the library.
+  mutable std::string resolvedName_;
+  mutable MeshId resolved_;
+  mutable bool resolvedOnce_ = false;
 };
 
 }  // namespace outpost

@@ -39,7 +39,7 @@ class Gatherer {
  private:
   void add(const MeshRenderer& r, const Mat4& placement) {
     SceneDrawList::Item item;
-    item.shape = r.shape;
+    item.mesh = r.meshId();
     item.placement = placement;
     item.colour = r.colour;
     item.texture = textureIndex(r.texture);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/render/MeshId.h"
 #include "platform/engine/render/MeshShape.h"
 #include "platform/engine/render/TexturePattern.h"
 
@@ -16,7 +17,7 @@ class World;
 
 struct SceneDrawList {
   struct Item {
-    MeshShape shape = MeshShape::Box;
+    MeshId mesh = Primitive::Box;  ///< The renderer's shape or the library mesh it names.
     // Model to world space; for a view-model item, model to the main camera's space (x right,
     // y up, z ahead).
     Mat4 placement;

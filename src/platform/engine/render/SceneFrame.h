@@ -8,14 +8,14 @@
 #include "platform/engine/render/EffectSystem.h"
 #include "platform/engine/render/Lighting.h"
 #include "platform/engine/render/Material.h"
-#include "platform/engine/render/Primitive.h"
+#include "platform/engine/render/MeshId.h"
 #include "platform/engine/render/UiCanvasDraw.h"
 #include "platform/engine/render/ViewCamera.h"
 
 namespace outpost {
 
 struct SceneDrawItem {
-  Primitive primitive = Primitive::Box;
+  MeshId mesh = Primitive::Box;
   Mat4 model;
   Material material;
   // Casts the sun's shadow, or a blob shadow on the ground below it while shadows are off.

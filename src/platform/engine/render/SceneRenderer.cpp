@@ -94,7 +94,7 @@ void SceneRenderer::draw(const SceneFrame& frame) {
     // The sun's shadow map where shadows are on; a blob under each caster where they are not.
     const bool sunShadows = frame.lighting.shadows && frame.lighting.sunIntensity > 0;
     for (const SceneDrawItem& item : frame.items) {
-      renderer_->drawMesh(item.primitive, item.model, item.material, item.castShadow && sunShadows);
+      renderer_->drawMesh(item.mesh, item.model, item.material, item.castShadow && sunShadows);
       if (!item.castShadow || sunShadows) continue;
       // A blob under a building or a wall would darken the ground for metres around it.
       const BlobShadow blob = shadowUnder(item.model, frame.groundHeight);
@@ -102,7 +102,7 @@ void SceneRenderer::draw(const SceneFrame& frame) {
     }
     for (const BlobShadow& shadow : frame.shadows) renderer_->drawBlobShadow(shadow);
     for (const SceneDrawItem& item : frame.viewModel)
-      renderer_->drawViewModel(item.primitive, item.model, item.material);
+      renderer_->drawViewModel(item.mesh, item.model, item.material);
     for (const Effect& effect : frame.newEffects) renderer_->addEffect(effect);
     renderer_->showEffects(frame.liveEffects);
     renderer_->endFrame();

@@ -57,24 +57,6 @@ void alignText(Text::Alignment a, TextStyle& style) {
 
 }  // namespace
 
-Primitive WorldSceneSource::primitiveOf(MeshShape shape) {
-  switch (shape) {
-    case MeshShape::Box:
-      return Primitive::Box;
-    case MeshShape::Sphere:
-      return Primitive::Sphere;
-    case MeshShape::Capsule:
-      return Primitive::Capsule;
-    case MeshShape::Cylinder:
-      return Primitive::Cylinder;
-    case MeshShape::Plane:
-      return Primitive::Plane;
-    case MeshShape::Quad:
-      return Primitive::Quad;
-  }
-  return Primitive::Box;
-}
-
 void WorldSceneSource::addScene(const SceneDrawList& list, SceneFrame& frame) {
   if (list.view) {
     const SceneDrawList::View& v = *list.view;
@@ -107,7 +89,7 @@ void WorldSceneSource::addScene(const SceneDrawList& list, SceneFrame& frame) {
   }
   for (const SceneDrawList::Item& item : list.items) {
     SceneDrawItem drawn;
-    drawn.primitive = primitiveOf(item.shape);
+    drawn.mesh = item.mesh;
     drawn.model = item.placement;
     // Textures are named by asset path and not loaded yet: their colour stands in for them.
     drawn.material.colour = item.colour;

@@ -12,7 +12,6 @@ class WorldSceneSource {
  public:
   void operator()(World& world, SceneFrame& frame);
 
-  static Primitive primitiveOf(MeshShape shape);
   static void addScene(const SceneDrawList& list, SceneFrame& frame);
   // The UI model's graphics, laid out in screen pixels, as canvases drawn one to one.
   static void addCanvases(World& world, SceneFrame& frame);
