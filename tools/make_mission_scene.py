@@ -831,6 +831,9 @@ def make_scene():
             comp("DirectionalLight", intensity=1.1, fog=True, fogStart=50, fogEnd=160)]),
         make_map(),
         obj("NPC Manager", components=[comp("AgentRoster")]),
+        # Wind over the whole map, heard alike everywhere.
+        obj("Ambience", components=[comp("SoundEmitter", clip="synth:wind:1", volume=0.22,
+                                         loop=True, playOnWake=True)]),
         {"template": "Player", "name": PLAYER},
         obj("Missions", children=missions),
         make_hud(),
