@@ -27,11 +27,21 @@ void KitSounds::play(World& world, std::string_view askedBy, std::string_view cl
   if (AudioWorld* audio = AudioWorld::of(world)) audio->playAt(clip, position, volume, askedBy);
 }
 
+namespace {
+std::string askerName(Component& asker, std::string_view field) {
+  return fmt::format("{} ({}.{})", asker.object().path(), asker.typeName(), field);
+}
+}  // namespace
+
+void KitSounds::prepare(Component& asker, std::string_view field, std::string_view clip) {
+  if (AudioWorld* audio = AudioWorld::of(asker.world()); audio && !clip.empty())
+    audio->clips().load(clip, askerName(asker, field));
+}
+
 void KitSounds::play(Component& asker, std::string_view field, std::string_view clip, Vec3 position,
                      float volume) {
   if (clip.empty()) return;
-  play(asker.world(), fmt::format("{} ({}.{})", asker.object().path(), asker.typeName(), field),
-       clip, position, volume);
+  play(asker.world(), askerName(asker, field), clip, position, volume);
 }
 
 }  // namespace outpost

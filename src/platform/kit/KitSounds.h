@@ -29,6 +29,10 @@ class KitSounds {
   static void play(Component& asker, std::string_view field, std::string_view clip, Vec3 position,
                    float volume = 1);
 
+  // Makes the clip now, at a scene's start, so that its first use in play costs nothing; it
+  // plays nothing. The error for a name that cannot be made names `asker` and `field`.
+  static void prepare(Component& asker, std::string_view field, std::string_view clip);
+
   // Names asked for, oldest first.
   const std::deque<std::string>& recent() const { return recent_; }
   void clearRecent() { recent_.clear(); }

@@ -40,6 +40,12 @@ void PlayerFootsteps::step(const PlayerWalker& walker, float loudness) {
   ++steps;
 }
 
+void PlayerFootsteps::onStart() {
+  for (SurfaceKind ground : {SurfaceKind::Dust, SurfaceKind::Metal})
+    for (int take = 0; take < SurfaceSounds::kTakes; ++take)
+      KitSounds::prepare(*this, "step", SurfaceSounds::step(ground, take));
+}
+
 void PlayerFootsteps::onFrame() {
   const PlayerWalker* walker = object().getComponent<PlayerWalker>();
   const float dt = world().time().dt;

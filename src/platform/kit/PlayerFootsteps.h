@@ -25,6 +25,7 @@ class PlayerFootsteps : public Component {
   // The surface under the player's feet, dust where none is found.
   SurfaceKind groundUnder(const PlayerWalker& walker) const;
 
+  void onStart() override;
   void onFrame() override;
   static void describe(TypeBuilder<PlayerFootsteps>& t);
 

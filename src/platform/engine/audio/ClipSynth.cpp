@@ -660,6 +660,9 @@ AudioClipPtr ClipSynth::voice(const VoiceParams& p, std::string name) {
   float slide = limit(p.slide, d.slide, 0.25f, 4);
   std::size_t perSyllable = frames(syllableLength);
   Noise choice(p.seed);
+  // With five vowels a few seeds pick the same ones; each seed is also its own voice, a little
+  // higher or lower, so two soldiers never sound alike.
+  pitch *= 1 + 0.12f * Noise(p.seed ^ 0x5bd1e995u).next();
   std::vector<float> x;
   x.reserve(perSyllable * std::size_t(syllables));
   float phase = 0;
