@@ -486,5 +486,19 @@ TEST_F(MissionWindow, FootstepsCrunchOnTheGroundAndRingOnMetal) {
   EXPECT_EQ(errors(), 0);
 }
 
+TEST_F(MissionWindow, TheGrenadeKeyThrowsWithAWhooshAndTheBlastRollsOnForSeconds) {
+  if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  look->pitch = -20;  // up and away over the road
+  frames(2);
+  clearHeard(world());
+  person->tapKey(SDL_SCANCODE_G);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return heard(world(), "synth:whoosh:"); }, 3)) << "the throw";
+  ASSERT_TRUE(runUntil([&] { return heard(world(), "synth:explosion:"); }, 6)) << "the blast";
+  const double blast = AudioWorld::of(world())->clips().lengthOf("synth:explosion:1");
+  EXPECT_GE(blast, 3.0) << "a long tail";
+  EXPECT_EQ(errors(), 0);
+}
+
 }  // namespace
 }  // namespace outpost
