@@ -270,12 +270,10 @@ class Score {
 
   // A soft brass-like chord tone: a few odd and even harmonics, slow to rise and fall.
   void pad(float at, float seconds, float hz, float level) {
-    add(at, seconds + 0.5f, [=](float t) {
+    add(at, seconds + 0.5f, [=, this](float t) {
       float env = rise(t, 0.12f) * (t < seconds ? 1.0f : fall(t - seconds, 0.15f));
-      float v = 0;
-      for (int h = 1; h <= 5; ++h) v += std::sin(kTwoPi * hz * float(h) * t) / float(h * h);
       // A slow shimmer, so held chords breathe.
-      return v * env * level * (1 + 0.08f * std::sin(kTwoPi * 4.5f * t));
+      return padWave(hz * t) * env * level * (1 + 0.08f * std::sin(kTwoPi * 4.5f * t));
     });
   }
   void bass(float at, float hz, float level) {
@@ -308,6 +306,23 @@ class Score {
   std::vector<float>& samples() { return x_; }
 
  private:
+  static constexpr std::size_t kWaveSize = 2048;
+  // One cycle of the pad's tone (five harmonics, falling as 1/h²) read from a table: the chords
+  // are most of the music's samples, and a look-up costs far less than five sines.
+  float padWave(float cycles) const {
+    float at = (cycles - std::floor(cycles)) * float(kWaveSize);
+    std::size_t i = std::min(std::size_t(at), kWaveSize - 1);
+    float share = at - float(i);
+    return wave_.at(i) * (1 - share) + wave_.at((i + 1) % kWaveSize) * share;
+  }
+  static std::vector<float> padCycle() {
+    std::vector<float> w(kWaveSize);
+    for (std::size_t i = 0; i < kWaveSize; ++i)
+      for (int h = 1; h <= 5; ++h)
+        w.at(i) += std::sin(kTwoPi * float(h) * float(i) / float(kWaveSize)) / float(h * h);
+    return w;
+  }
+  std::vector<float> wave_ = padCycle();
   template <class Voice>
   void add(float at, float seconds, Voice voice) {
     std::size_t begin = std::size_t(at * kRate), count = std::size_t(seconds * kRate);
