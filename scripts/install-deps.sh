@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei xvfb xauth xdotool default-jdk junit4
   libgl1-mesa-dri mesa-utils-bin
   clang libclang-rt-14-dev
+  sox
 )
 
 missing=()

@@ -652,6 +652,8 @@ def make_hud():
                      [listener(WEAPONS, "WeaponInventory", "OffhandThrow")],
                      colour=[0.16, 0.19, 0.11, 0.92], size=40)
     grenade["children"][0]["components"][0] = rect([0, 0.3], [1, 1])
+    # The throw's own whoosh answers the press: no menu tick in the middle of a fight.
+    grenade["components"][2]["fields"]["clickSound"] = ""
     grenade["children"].append(label("Caption", rect([0, 0.04], [1, 0.36]), "手雷", 20,
                                      colour=TEXT_DIM, key="手雷"))
     hit_marker = obj("HitMarker", components=[at([0.5, 0.5], (0, 0), (44, 44)),
@@ -895,6 +897,9 @@ def make_scene():
                  fogStart=50, fogEnd=160)]),
         make_map(),
         obj("NPC Manager", components=[comp("AgentRoster")]),
+        # Wind over the whole map, heard alike everywhere.
+        obj("Ambience", components=[comp("SoundEmitter", clip="synth:wind:1", volume=0.22,
+                                         loop=True, playOnWake=True)]),
         {"template": "Player", "name": PLAYER},
         obj("Missions", children=missions),
         make_hud(),

@@ -9,12 +9,16 @@
 #include "modes/LevelManager.h"
 #include "modes/SavedProgress.h"
 #include "modes/WeaponSystemControll.h"
+#include "platform/engine/audio/AudioWorld.h"
+#include "platform/engine/audio/SoundEmitter.h"
 #include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/SceneCamera.h"
 #include "platform/engine/render/WorldEffects.h"
+#include "platform/kit/ImpactSurface.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/PlayerVitals.h"
@@ -411,6 +415,90 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TouchOverHud, ::testing::ValuesIn(hudCases()),
                            return std::string(info.param.scene == 1 ? "mission_" : "survival_") +
                                   info.param.shape.name;
                          });
+
+// ---------------------------------------------------------------- what the player hears
+
+// Whether a clip whose name starts with `prefix` was started since the last clear.
+bool heard(World& world, const std::string& prefix) {
+  for (const std::string& name : AudioWorld::of(world)->audio().startedClips())
+    if (name.starts_with(prefix)) return true;
+  return false;
+}
+void clearHeard(World& world) {
+  AudioWorld::of(world)->audio().clearStartedClips();
+}
+
+TEST_F(MenuWindow, TheMenuPlaysItsMusicOnALoopAndAClickedButtonTicks) {
+  if (!openMenu()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  const auto* music = at("Music").getComponent<SoundEmitter>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->loop);
+  EXPECT_EQ(music->spatialBlend, 0) << "heard alike wherever the camera is";
+  clearHeard(world());
+  person->click(centreOf("Canvas/Main/PlayCard/SettingBtn"));
+  settle();
+  EXPECT_TRUE(heard(world(), "synth:button"));
+  EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(MissionWindow, AShotSoundsItsGunAndItsStrikeAndTheReloadKeyItsReload) {
+  if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  EXPECT_TRUE(at("Ambience").getComponent<SoundEmitter>()->isPlaying()) << "the wind blows";
+  look->pitch = 30;  // at the road a few metres ahead
+  frames(2);
+  const WeaponUnit& gun = *WeaponSystemControll::weaponInHand();
+  ASSERT_FALSE(gun.fireSound.empty());
+  clearHeard(world());
+  person->click(windowSize() * 0.5f);
+  settle();
+  EXPECT_TRUE(heard(world(), gun.fireSound)) << gun.fireSound;
+  EXPECT_TRUE(heard(world(), "synth:impact:dust:")) << "the strike on the road";
+  EXPECT_FALSE(heard(world(), gun.reloadSound));
+  person->tapKey(SDL_SCANCODE_R);
+  settle();
+  EXPECT_TRUE(heard(world(), gun.reloadSound)) << gun.reloadSound;
+  EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(MissionWindow, FootstepsCrunchOnTheGroundAndRingOnMetal) {
+  if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  clearHeard(world());
+  person->pressKey(SDL_SCANCODE_W);
+  person->releaseKey(SDL_SCANCODE_W, 40);
+  settle();
+  EXPECT_TRUE(heard(world(), "synth:step:sand:"));
+  EXPECT_FALSE(heard(world(), "synth:step:metal:"));
+
+  // A steel deck laid over the road under the player, its top a centimetre above it.
+  const Vec3 feet = vitals->node().position();
+  SceneObject& deck = world().createObject("Deck");
+  deck.node().setPosition({feet.x, -0.04f, feet.z});
+  deck.addComponent<BoxCollider>()->setSize({30, 0.1f, 30});
+  deck.addComponent<ImpactSurface>()->surface = SurfaceKind::Metal;
+  frames(2);
+  clearHeard(world());
+  person->pressKey(SDL_SCANCODE_S);
+  person->releaseKey(SDL_SCANCODE_S, 40);
+  settle();
+  EXPECT_TRUE(heard(world(), "synth:step:metal:"));
+  EXPECT_FALSE(heard(world(), "synth:step:sand:"));
+  EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(MissionWindow, TheGrenadeKeyThrowsWithAWhooshAndTheBlastRollsOnForSeconds) {
+  if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  look->pitch = -20;  // up and away over the road
+  frames(2);
+  clearHeard(world());
+  person->tapKey(SDL_SCANCODE_G);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return heard(world(), "synth:whoosh:"); }, 3)) << "the throw";
+  ASSERT_TRUE(runUntil([&] { return heard(world(), "synth:explosion:"); }, 6)) << "the blast";
+  const double blast = AudioWorld::of(world())->clips().lengthOf("synth:explosion:1");
+  EXPECT_GE(blast, 3.0) << "a long tail";
+  EXPECT_EQ(errors(), 0);
+}
 
 }  // namespace
 }  // namespace outpost

@@ -33,7 +33,7 @@ bool AgentWeapon::Fire() {
   lastFire_ = now;
   const Vec3 eye = self->eyePoint();
   const Vec3 aim = self->lastVisibleTargetPosition - eye;
-  KitSounds::play(w, fireSound, eye);
+  KitSounds::play(*this, "fireSound", fireSound, eye);
   const Node* gunNode = gun.get();
   const Vec3 from = gunNode ? gunNode->transformPoint(muzzle) : eye;
   CombatEffects::muzzleFlash(w, from, gunNode ? gunNode->forward() : aim, 0.5f, false);

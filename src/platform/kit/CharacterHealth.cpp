@@ -46,7 +46,7 @@ void CharacterHealth::ApplyDamage(float damage, const DamageSource& source) {
   }
   const float before = hitPoints;
   hitPoints -= damage;
-  KitSounds::play(w, hurtSound, node().position());
+  KitSounds::play(*this, "hurtSound", hurtSound, node().position());
   const bool killed = before > 0 && hitPoints <= 0;
   if (source.kind == DamageSource::Kind::Player && damage > 0)
     CombatFeedback::of(w).playerHit(w.time().now, killed);
@@ -83,7 +83,7 @@ void CharacterHealth::die() {
   }
   onDeath.fire();
   if (!object().alive()) return;
-  KitSounds::play(w, dieSound, node().position());
+  KitSounds::play(*this, "dieSound", dieSound, node().position());
   if (SoldierContract* self = object().getComponent<SoldierContract>()) {
     self->stopVoice();
     if (AgentRoster* roster = AgentRoster::find(w)) roster->remove(*self);

@@ -6,7 +6,9 @@
 #include "platform/engine/render/WorldEffects.h"
 #include "platform/kit/AnimOffsets.h"
 #include "platform/kit/KitLocator.h"
+#include "platform/kit/KitSounds.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/SurfaceSounds.h"
 
 namespace outpost {
 
@@ -49,6 +51,7 @@ void CombatEffects::tracer(World& world, Vec3 from, Vec3 to) {
 }
 
 void CombatEffects::impact(World& world, Vec3 point, Vec3 normal, SurfaceKind surface) {
+  KitSounds::play(world, "a bullet strike", SurfaceSounds::impact(surface, point), point, 0.7f);
   WorldEffects& effects = WorldEffects::of(world);
   switch (surface) {
     case SurfaceKind::Metal:

@@ -31,7 +31,7 @@ const Component* receiverOf(const SceneObject& o) {
 int Explosion::detonate(World& world, Vec3 center, float radius, float damage,
                         const DamageSource& source, std::string_view sound,
                         const SceneObject* self) {
-  KitSounds::play(world, sound, center);
+  KitSounds::play(world, self ? self->path() + " (blast)" : std::string("a blast"), sound, center);
   CombatEffects::blast(world, center, radius);
   PhysicsSystem* physics = world.system<PhysicsSystem>();
   if (!physics || radius <= 0) return 0;

@@ -14,11 +14,11 @@ bool HealthPickup::PickUp(PlayerVitals& vitals) {
   // A removable pickup is a mission's objective: refusing it to an unhurt player (one just
   // revived to full health, say) would leave the mission impossible to finish.
   if (vitals.hitPoints() >= vitals.maxHitPoints && !removeOnUse) {
-    KitSounds::play(w, fullSound, node().position());
+    KitSounds::play(*this, "fullSound", fullSound, node().position());
     return false;
   }
   vitals.HealPlayer(healAmount);
-  KitSounds::play(w, pickupSound, node().position());
+  KitSounds::play(*this, "pickupSound", pickupSound, node().position());
   if (removeOnUse) {
     // Gone at once, so a second use in the same frame finds nothing.
     object().setActive(false);

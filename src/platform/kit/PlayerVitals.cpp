@@ -29,7 +29,7 @@ void PlayerVitals::setHitPoints(float hp) {
 void PlayerVitals::ApplyDamage(float damage) {
   // Below 1 the player is dying or dead: nothing more happens until a revive.
   if (hitPoints_ < 1 || damage <= 0) return;
-  KitSounds::play(world(), hurtSound, node().position());
+  KitSounds::play(*this, "hurtSound", hurtSound, node().position());
   setHitPoints(hitPoints_ - damage);
 }
 

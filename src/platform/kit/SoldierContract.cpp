@@ -22,7 +22,7 @@ void SoldierContract::playVoice(const std::string& clip) {
   if (SoundEmitter* voice = vocalFx.get())
     voice->PlayOnce(clip);
   else
-    KitSounds::play(world(), clip, eyePoint());
+    KitSounds::play(*this, "voice", clip, eyePoint());
 }
 
 void SoldierContract::stopVoice() {

@@ -9,6 +9,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/kit/CameraContract.h"
 #include "platform/kit/InputState.h"
+#include "platform/kit/KitSounds.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponUnit.h"
@@ -108,6 +109,16 @@ void WeaponInventory::show(int index) {
 
 void WeaponInventory::onStart() {
   show(currentWeapon);
+  // Made while the scene loads: the first shot of a gun, or the first blast, must not wait for
+  // its sound to be made.
+  for (int i = 0; i < count(); ++i)
+    if (WeaponUnit* unit = unitAt(i)) {
+      KitSounds::prepare(*unit, "fireSound", unit->fireSound);
+      KitSounds::prepare(*unit, "reloadSound", unit->reloadSound);
+      KitSounds::prepare(*unit, "emptySound", unit->emptySound);
+      KitSounds::prepare(*unit, "throwSound", unit->throwSound);
+      KitSounds::prepare(*unit, "explosionSound", unit->explosionSound);
+    }
 }
 
 Routine WeaponInventory::SelectWeapon(int index, bool offhandThrow, bool endOffhandThrow) {

@@ -92,7 +92,7 @@ bool WeaponUnit::Fire() {
     if (ammo > 0)
       Reload();
     else
-      KitSounds::play(w, emptySound, node().position());
+      KitSounds::play(*this, "emptySound", emptySound, node().position());
     return false;
   }
   shoot();
@@ -107,7 +107,7 @@ void WeaponUnit::shoot() {
   WeaponInventory* inv = inventory();
   Vec3 origin, aim;
   if (!inv || !inv->aimRay(origin, aim)) return;
-  KitSounds::play(w, fireSound, origin);
+  KitSounds::play(*this, "fireSound", fireSound, origin);
   const PlayerVitals* vitals = inv->vitals();
   const float cone = vitals && vitals->zoomed ? zoomSpread : spread;
   std::vector<Vec3> stops;
@@ -161,7 +161,7 @@ void WeaponUnit::Reload() {
 
 Routine WeaponUnit::ReloadRoutine() {
   reloading = true;
-  KitSounds::play(world(), reloadSound, node().position());
+  KitSounds::play(*this, "reloadSound", reloadSound, node().position());
   if (reloadTime > 0) co_await seconds(reloadTime);
   const int take = std::min(bulletsPerClip - bulletsLeft, ammo);
   if (take > 0) {
@@ -187,7 +187,7 @@ Routine WeaponUnit::Swing(float blow, bool withMeleeWeapon) {
   PhysicsSystem* physics = world().system<PhysicsSystem>();
   Vec3 origin, aim;
   if (!inv || !physics || !inv->aimRay(origin, aim)) co_return;
-  KitSounds::play(world(), fireSound, origin);
+  KitSounds::play(*this, "fireSound", fireSound, origin);
   auto hits = physics->raycastAll(origin, aim, meleeRange, hitMask);
   if (const ColliderHit* h = firstForeignHit(hits, *inv))
     if (Collider* c = h->collider.get()) {
@@ -203,7 +203,7 @@ bool WeaponUnit::throwGrenade() {
   if (!inv || !inv->aimRay(origin, aim)) return false;
   --ammo;
   World& w = world();
-  KitSounds::play(w, throwSound, origin);
+  KitSounds::play(*this, "throwSound", throwSound, origin);
   SceneObject& g = w.createObject("Grenade");
   g.node().setPosition(origin + aim * 0.6f);
   auto* ball = g.addComponent<SphereCollider>();

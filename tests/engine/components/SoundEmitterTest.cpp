@@ -281,6 +281,26 @@ TEST_F(SoundEmitterTest, FieldsSetByNameReachTheVoice) {
   EXPECT_TRUE(e.isPlaying());
 }
 
+TEST_F(SoundEmitterTest, AClipThatCannotBeMadeIsOneErrorNamingTheEmitterAndPlaysNothing) {
+  SceneObject& gate = world.createObject("Gate");
+  SoundEmitter& e = emitterAt({}, "synth:siren");
+  e.object().setParent(&gate);
+  e.Play();
+  e.Play();
+  e.PlayOnce("synth:step:snow");
+  EXPECT_FALSE(e.isPlaying());
+  std::vector<std::string> errors;
+  for (const LogLine& l : logLines())
+    if (l.level == LogLevel::Error) errors.push_back(l.text);
+  ASSERT_EQ(errors.size(), 2u) << "one for each name, however often it is asked for";
+  EXPECT_NE(errors[0].find("'synth:siren' asked for by Gate/Speaker (SoundEmitter.clip)"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[1].find("'synth:step:snow' asked for by Gate/Speaker (SoundEmitter.PlayOnce)"),
+            std::string::npos)
+      << errors[1];
+}
+
 TEST(SoundEmitterWithoutAudio, StaysSilentWithOneWarningUntilSoundIsInstalled) {
   LogSinks::get().setEcho(false);
   LogSinks::get().takeCaptured();

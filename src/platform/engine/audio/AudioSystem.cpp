@@ -188,23 +188,37 @@ void AudioSystem::play(SoundVoiceId id) {
   v->startOffset = 0;
   const AudioClipPtr& clip = v->settings.clip;
   if (!clip || clip->empty()) return;
-  v->channel = backend_->start(paramsFor(*v, clip, v->settings.loop, 1), offset);
+  v->channel = start(paramsFor(*v, clip, v->settings.loop, 1), offset);
 }
 
 void AudioSystem::playOnce(SoundVoiceId id, AudioClipPtr clip, float volumeScale) {
   Voice* v = find(id, "playOnce");
   if (!v || !clip || clip->empty()) return;
   float scale = std::isfinite(volumeScale) ? std::clamp(volumeScale, 0.0f, 1.0f) : 1.0f;
-  AudioBackend::Channel channel = backend_->start(paramsFor(*v, clip, false, scale), 0);
+  AudioBackend::Channel channel = start(paramsFor(*v, clip, false, scale), 0);
   if (channel != AudioBackend::kNoChannel) v->oneShots.emplace_back(channel, scale);
 }
 
 void AudioSystem::playAt(AudioClipPtr clip, Vec3 position, float volume) {
-  if (!clip || clip->empty()) return;
   SoundVoiceSettings settings;
-  settings.volume = volume;
   settings.spatialBlend = 1;
   settings.position = position;
+  playDetached(std::move(clip), settings, volume);
+}
+
+void AudioSystem::playFlat(AudioClipPtr clip, float volume) {
+  playDetached(std::move(clip), SoundVoiceSettings{}, volume);
+}
+
+AudioBackend::Channel AudioSystem::start(const AudioBackend::ChannelParams& params, double offset) {
+  started_.push_back(params.clip ? params.clip->name() : std::string());
+  while (started_.size() > kRemembered) started_.pop_front();
+  return backend_->start(params, offset);
+}
+
+void AudioSystem::playDetached(AudioClipPtr clip, SoundVoiceSettings settings, float volume) {
+  if (!clip || clip->empty()) return;
+  settings.volume = volume;
   SoundVoiceId id = createVoice(settings);
   playOnce(id, std::move(clip), 1);
   Voice& v = voices_.at(id.slot);

@@ -2,6 +2,7 @@
 // OpenAL when a device opens, else silent with the same timing. Game thread only.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ class AudioSystem {
   // A 3D one-shot at a place, owned by nobody: it ends by itself (an explosion whose object has
   // gone). Volume 0..1.
   void playAt(AudioClipPtr clip, Vec3 position, float volume = 1);
+  // The same heard alike everywhere (2D): a menu click, a sound of the player's own hands.
+  void playFlat(AudioClipPtr clip, float volume = 1);
   // Stops the clip and the one-shots.
   void stop(SoundVoiceId id);
   bool isPlaying(SoundVoiceId id) const;
@@ -94,6 +97,12 @@ class AudioSystem {
   // The gain the output applies over every voice, as it reports it.
   float listenerGain() const { return backend_->listenerGain(); }
 
+  // Names of the clips started on the output, oldest first, the last kRemembered of them: what
+  // the player has heard, for the console and tests.
+  static constexpr std::size_t kRemembered = 256;
+  const std::deque<std::string>& startedClips() const { return started_; }
+  void clearStartedClips() { started_.clear(); }
+
   // Once a frame: moves silent playback on by dt seconds (real or game time, the caller's
   // choice; a device keeps its own) and gives back the channels of whatever has finished.
   void update(double dt);
@@ -109,6 +118,8 @@ class AudioSystem {
     std::vector<std::pair<AudioBackend::Channel, float>> oneShots;  // channel, volume scale
   };
 
+  AudioBackend::Channel start(const AudioBackend::ChannelParams& params, double offset);
+  void playDetached(AudioClipPtr clip, SoundVoiceSettings settings, float volume);
   Voice* find(SoundVoiceId id, const char* call);
   const Voice* find(SoundVoiceId id, const char* call) const;
   template <class Change>
@@ -127,6 +138,7 @@ class AudioSystem {
   ListenerPose listener_;
   float masterVolume_ = 1;  // 0..1
   bool muted_ = false;
+  std::deque<std::string> started_;
 };
 
 }  // namespace outpost

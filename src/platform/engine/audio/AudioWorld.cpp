@@ -47,8 +47,13 @@ AudioWorld* AudioWorld::of(const World& world) {
 AudioWorld::AudioWorld(World& world, AudioSystem audio)
     : world_(&world), audio_(std::move(audio)), clips_(world.resources()) {}
 
-void AudioWorld::playAt(std::string_view clip, Vec3 position, float volume) {
-  audio_.playAt(clips_.load(clip), position, volume);
+void AudioWorld::playAt(std::string_view clip, Vec3 position, float volume,
+                        std::string_view askedBy) {
+  audio_.playAt(clips_.load(clip, askedBy), position, volume);
+}
+
+void AudioWorld::playFlat(std::string_view clip, float volume, std::string_view askedBy) {
+  audio_.playFlat(clips_.load(clip, askedBy), volume);
 }
 
 Node* AudioWorld::listenerNode() const {

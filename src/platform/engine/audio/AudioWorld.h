@@ -43,8 +43,10 @@ class AudioWorld : public WorldSystem {
   float masterVolume() const { return audio_.masterVolume(); }
 
   // A 3D one-shot at a place that outlives whoever caused it (a blast whose object has gone).
-  // Volume 0..1.
-  void playAt(std::string_view clip, Vec3 position, float volume = 1);
+  // Volume 0..1. `askedBy` names who wants it, for the error when the clip cannot be made.
+  void playAt(std::string_view clip, Vec3 position, float volume, std::string_view askedBy);
+  // A one-shot heard alike everywhere (2D): a menu click.
+  void playFlat(std::string_view clip, float volume, std::string_view askedBy);
 
   // The ears: the first active AudioListener, else the main camera; null when there is neither.
   Node* listenerNode() const;

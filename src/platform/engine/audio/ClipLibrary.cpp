@@ -78,30 +78,70 @@ struct Synthesized {
   std::string error;
 };
 
+std::optional<ClipSynth::GunshotParams> gunNamed(std::string_view kind) {
+  using G = ClipSynth::GunshotParams;
+  if (kind == "pistol") return G::pistol();
+  if (kind == "smg") return G::smg();
+  if (kind == "rifle") return G::rifle();
+  if (kind == "shotgun") return G::shotgun();
+  if (kind == "sniper") return G::sniper();
+  if (kind == "revolver") return G::revolver();
+  if (kind == "carbine") return G::carbine();
+  if (kind == "machinegun") return G::machineGun();
+  return std::nullopt;
+}
+
+std::optional<ClipSynth::ReloadStyle> reloadNamed(std::string_view kind) {
+  using R = ClipSynth::ReloadStyle;
+  if (kind == "pistol") return R::Pistol;
+  if (kind == "smg") return R::Smg;
+  if (kind == "rifle") return R::Rifle;
+  if (kind == "shotgun") return R::Shotgun;
+  if (kind == "sniper") return R::Sniper;
+  return std::nullopt;
+}
+
 Synthesized synthesize(std::string_view recipe, const std::string& name) {
   std::vector<std::string_view> parts = splitArgs(recipe);
   std::string_view kind = parts.front();
-  SynthArgs args(std::span<const std::string_view>(parts).subspan(1));
+  std::span<const std::string_view> rest = std::span<const std::string_view>(parts).subspan(1);
+  SynthArgs args(rest);
+  // The first argument of a few sounds picks a variety: synth:step:metal.
+  std::string_view variety = rest.empty() ? std::string_view{} : rest.front();
+  SynthArgs afterVariety(rest.empty() ? rest : rest.subspan(1));
   AudioClipPtr clip;
-  auto gunshot = [&](ClipSynth::GunshotParams p) {
+  if (std::optional<ClipSynth::GunshotParams> gun = gunNamed(kind)) {
     args.atMost(1);
-    p.seed = args.whole(0, p.seed);
-    return ClipSynth::gunshot(p, name);
-  };
-  if (kind == "pistol") {
-    clip = gunshot(ClipSynth::GunshotParams::pistol());
-  } else if (kind == "rifle") {
-    clip = gunshot(ClipSynth::GunshotParams::rifle());
-  } else if (kind == "shotgun") {
-    clip = gunshot(ClipSynth::GunshotParams::shotgun());
-  } else if (kind == "sniper") {
-    clip = gunshot(ClipSynth::GunshotParams::sniper());
+    gun->seed = args.whole(0, gun->seed);
+    clip = ClipSynth::gunshot(*gun, name);
   } else if (kind == "footstep") {
     args.atMost(2);
     ClipSynth::FootstepParams p;
     p.seed = args.whole(0, p.seed);
     p.hardness = args.number(1, p.hardness);
     clip = ClipSynth::footstep(p, name);
+  } else if (kind == "step") {
+    std::optional<ClipSynth::Ground> ground;
+    if (variety == "sand") ground = ClipSynth::Ground::Sand;
+    if (variety == "metal") ground = ClipSynth::Ground::Metal;
+    if (!ground) return {nullptr, fmt::format("there is no ground '{}' (sand, metal)", variety)};
+    afterVariety.atMost(1);
+    clip = ClipSynth::step(*ground, afterVariety.whole(0, 1), name);
+    args = afterVariety;
+  } else if (kind == "impact") {
+    std::optional<ClipSynth::Struck> struck;
+    if (variety == "dust") struck = ClipSynth::Struck::Dust;
+    if (variety == "metal") struck = ClipSynth::Struck::Metal;
+    if (variety == "flesh") struck = ClipSynth::Struck::Flesh;
+    if (!struck)
+      return {nullptr, fmt::format("there is no surface '{}' (dust, metal, flesh)", variety)};
+    afterVariety.atMost(1);
+    clip = ClipSynth::impact(*struck, afterVariety.whole(0, 1), name);
+    args = afterVariety;
+  } else if (kind == "reload" && reloadNamed(variety)) {
+    afterVariety.atMost(1);
+    clip = ClipSynth::reload(*reloadNamed(variety), afterVariety.whole(0, 1), name);
+    args = afterVariety;
   } else if (kind == "reload") {
     args.atMost(2);
     ClipSynth::ReloadParams p;
@@ -114,6 +154,9 @@ Synthesized synthesize(std::string_view recipe, const std::string& name) {
     ClipSynth::ExplosionParams p;
     p.seed = args.whole(0, p.seed);
     clip = ClipSynth::explosion(p, name);
+  } else if (kind == "whoosh") {
+    args.atMost(1);
+    clip = ClipSynth::whoosh(args.whole(0, 1), name);
   } else if (kind == "beep") {
     args.atMost(3);
     float hz = args.number(0, 880);
@@ -129,6 +172,17 @@ Synthesized synthesize(std::string_view recipe, const std::string& name) {
   } else if (kind == "click") {
     args.atMost(0);
     clip = ClipSynth::uiClick(name);
+  } else if (kind == "button") {
+    args.atMost(0);
+    clip = ClipSynth::buttonClick(name);
+  } else if (kind == "wind") {
+    args.atMost(1);
+    clip = ClipSynth::wind(8, args.whole(0, 1), name);
+  } else if (kind == "music") {
+    if (variety != "menu") return {nullptr, fmt::format("there is no music '{}' (menu)", variety)};
+    afterVariety.atMost(0);
+    clip = ClipSynth::menuMusic(name);
+    args = afterVariety;
   } else {
     return {nullptr, fmt::format("there is no synthesized sound '{}'", kind)};
   }
@@ -138,39 +192,45 @@ Synthesized synthesize(std::string_view recipe, const std::string& name) {
 
 }  // namespace
 
-AudioClipPtr ClipLibrary::load(std::string_view name) {
+AudioClipPtr ClipLibrary::load(std::string_view name, std::string_view askedBy) {
   if (name.empty()) return nullptr;
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   std::string key(name);
-  AudioClipPtr clip = make(key);
+  AudioClipPtr clip = make(key, askedBy.empty() ? std::string_view("an unnamed caller") : askedBy);
   cache_.emplace(std::move(key), clip);
   return clip;
 }
 
-AudioClipPtr ClipLibrary::make(const std::string& name) const {
+AudioClipPtr ClipLibrary::make(const std::string& name, std::string_view askedBy) const {
   if (std::string_view(name).starts_with(kSynthPrefix)) {
     Synthesized s = synthesize(std::string_view(name).substr(kSynthPrefix.size()), name);
-    if (!s.clip) log::warning(fmt::format("audio: clip '{}' not made: {}", name, s.error));
+    if (!s.clip)
+      log::error(
+          fmt::format("audio: clip '{}' asked for by {} not made: {}", name, askedBy, s.error));
     return s.clip;
   }
-  return readFile(name);
+  return readFile(name, askedBy);
 }
 
-AudioClipPtr ClipLibrary::readFile(const std::string& path) const {
+AudioClipPtr ClipLibrary::readFile(const std::string& path, std::string_view askedBy) const {
   if (!resources_->resolve(path)) {
-    log::warning(fmt::format("audio: clip '{}' refused: the path leaves the asset root", path));
+    log::error(fmt::format(
+        "audio: clip '{}' asked for by {} refused: the path leaves the asset root", path, askedBy));
     return nullptr;
   }
   std::optional<std::string> bytes = resources_->readText(path);
   if (!bytes) {
-    log::warning(fmt::format("audio: clip '{}' not found below the asset root", path));
+    log::error(fmt::format("audio: clip '{}' asked for by {} not found below the asset root", path,
+                           askedBy));
     return nullptr;
   }
   // Bytes read as text are still bytes; unsigned char may alias them.
   std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()),
                                      bytes->size());
   AudioClipDecoder::Result decoded = AudioClipDecoder::decode(data, path);
-  if (!decoded) log::warning(fmt::format("audio: clip '{}' not loaded: {}", path, decoded.error));
+  if (!decoded)
+    log::error(fmt::format("audio: clip '{}' asked for by {} not loaded: {}", path, askedBy,
+                           decoded.error));
   return decoded.clip;
 }
 

@@ -71,7 +71,7 @@ void SoundEmitter::Play() {
   AudioWorld* audio = ready();
   if (!audio) return;
   if (!clip_ || clipName_ != clip) {
-    clip_ = audio->clips().load(clip);
+    clip_ = audio->clips().load(clip, object().path() + " (SoundEmitter.clip)");
     clipName_ = clip;
   }
   // Keep the motion measured last frame: a play in the middle of a frame has no dt of its own.
@@ -88,7 +88,7 @@ void SoundEmitter::PlayOnce(const std::string& clipName) {
   if (clipName.empty()) return;
   AudioWorld* audio = ready();
   if (!audio) return;
-  PlayOnce(audio->clips().load(clipName));
+  PlayOnce(audio->clips().load(clipName, object().path() + " (SoundEmitter.PlayOnce)"));
 }
 
 void SoundEmitter::PlayOnce(const AudioClipPtr& clipToPlay, float volumeScale) {
