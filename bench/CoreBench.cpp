@@ -14,15 +14,24 @@ class BenchTicker : public Component {
   Routine waitForever() {
     for (;;) co_await seconds(0.0);
   }
+  static void describe(TypeBuilder<BenchTicker>& t) { t.method("Tick", &BenchTicker::Tick); }
+};
+OUTPOST_COMPONENT(BenchTicker);
+
+// An enabled component that takes no frame calls: all it does is run a routine or a timer.
+class BenchWaiter : public Component {
+ public:
+  int count = 0;
+  void Tick() { ++count; }
   Routine everyFrame() {
     for (;;) {
       ++count;
       co_await nextFrame();
     }
   }
-  static void describe(TypeBuilder<BenchTicker>& t) { t.method("Tick", &BenchTicker::Tick); }
+  static void describe(TypeBuilder<BenchWaiter>& t) { t.method("Tick", &BenchWaiter::Tick); }
 };
-OUTPOST_COMPONENT(BenchTicker);
+OUTPOST_COMPONENT(BenchWaiter);
 
 namespace {
 
@@ -89,8 +98,7 @@ void BM_RoutineFrameWaits(benchmark::State& state) {
   World world;
   const int count = int(state.range(0));
   for (int i = 0; i < count; ++i) {
-    auto* t = world.createObject("o").addComponent<BenchTicker>();
-    t->setEnabled(false);
+    auto* t = world.createObject("o").addComponent<BenchWaiter>();
     t->startRoutine("frames", t->everyFrame());
   }
   world.step(0.025f);
@@ -109,11 +117,9 @@ void BM_RepeatingTimers(benchmark::State& state) {
   LogSinks::get().setEcho(false);
   World world;
   constexpr int kObjects = 10000;
-  for (int i = 0; i < kObjects; ++i) {
-    auto* t = world.createObject("o").addComponent<BenchTicker>();
-    t->setEnabled(false);
-    t->scheduleRepeating("Tick", 0.5 * i / kObjects, 0.5);
-  }
+  for (int i = 0; i < kObjects; ++i)
+    world.createObject("o").addComponent<BenchWaiter>()->scheduleRepeating("Tick",
+                                                                           0.5 * i / kObjects, 0.5);
   world.stepFrames(60, 1.0f / 60);
   for (auto _ : state) world.step(1.0f / 60);
   state.SetItemsProcessed(state.iterations() * kObjects);
