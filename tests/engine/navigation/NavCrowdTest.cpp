@@ -429,6 +429,29 @@ TEST_F(NavCrowdYard, AnAgentSentAfterAPointThatKeepsMovingEndsWhereThePointStops
   EXPECT_LT(distance(*crowd.destination(a), path.back()), 0.01f);
 }
 
+TEST_F(NavCrowdYard, AThrongSentAfterAPointThatKeepsMovingGathersWhereThePointStops) {
+  // Forty at once keep Detour's route planner busy, so most move on while their routes are still
+  // being planned.
+  NavCrowd crowd(yard);
+  std::vector<NavAgentId> ids;
+  for (int i = 0; i < 40; ++i)
+    ids.push_back(crowd.add({-18 + 0.9f * float(i % 8), 0, -18 + 0.9f * float(i / 8)}));
+  Vec3 point{12, 0, -12};
+  for (int step = 0; step * kDt < 30; ++step) {
+    if (step % 12 == 0 && step * kDt < 6) {
+      point.z += 1;
+      for (NavAgentId id : ids) ASSERT_TRUE(crowd.setDestination(id, point));
+    }
+    crowd.update(kDt);
+  }
+  Vec3 middle;
+  for (NavAgentId id : ids) {
+    middle = middle + crowd.position(id) * (1.0f / float(ids.size()));
+    EXPECT_LT(distance(*crowd.destination(id), point), 0.01f);
+  }
+  EXPECT_LT(distance(middle, point), 1.0f) << "gathered at " << middle.x << "," << middle.z;
+}
+
 // The serpentine on fine tiles, where the long route is walked in legs; the crowd and one fast
 // agent set off from its start.
 class NavCrowdLegs : public ::testing::Test {
@@ -467,6 +490,21 @@ TEST_F(NavCrowdLegs, AFarDestinationThatCreepsWhileTheAgentIsLegsAwayIsWhereItEn
       << "stuck at " << crowd.position(agent).x << "," << crowd.position(agent).z;
   EXPECT_NEAR(goal.x, kSerpentineEnd.x + 8, 1e-3f);
   EXPECT_LT(distance(crowd.position(agent), goal), 0.1f);
+}
+
+TEST_F(NavCrowdLegs, AgentsSentElsewhereWhileTheirRoutesAreStillPlannedGoThere) {
+  // The far end takes Detour many updates to plan for twenty at once.
+  std::vector<NavAgentId> ids{agent};
+  for (int i = 1; i < 20; ++i)
+    ids.push_back(crowd.add(kSerpentineStart + Vec3{float(i % 5), 0, float(i / 5)}));
+  for (NavAgentId id : ids) ASSERT_TRUE(crowd.setDestination(id, kSerpentineEnd));
+  crowd.update(kDt);
+  const Vec3 elsewhere = kSerpentineStart + Vec3{30, 0, 10};
+  for (NavAgentId id : ids) ASSERT_TRUE(crowd.setDestination(id, elsewhere));
+  for (int step = 0; step * kDt < 20; ++step) crowd.update(kDt);
+  for (NavAgentId id : ids)
+    EXPECT_LT(distance(crowd.position(id), elsewhere), 6.0f)
+        << crowd.position(id).x << "," << crowd.position(id).z;
 }
 
 TEST_F(NavCrowdLegs, ADestinationThatJumpsWhileTheAgentWalksALegTurnsItAtOnce) {

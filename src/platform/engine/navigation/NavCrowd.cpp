@@ -458,22 +458,23 @@ bool NavCrowd::followOnRoute(int slot, dtPolyRef goalRef, Vec3 goal) {
   const Agent& a = agents_[static_cast<std::size_t>(slot)];
   dtCrowdAgent& ag = detourAgent(slot);
   if (!a.destination || a.arrived || ag.partial || !ag.targetRef) return false;
-  const bool sameGoal = goalRef == a.destinationRef && goal == *a.destination;
+  bool planned = false;
   switch (ag.targetState) {
     case DT_CROWDAGENT_TARGET_VALID:
+      planned = true;
       break;
     case DT_CROWDAGENT_TARGET_REQUESTING:
     case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
     case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
-      // Detour is still planning this route.
-      return sameGoal;
+      break;  // Detour is still planning this route
     default:
       return false;
   }
-  if (sameGoal) return true;
+  if (goalRef == a.destinationRef && goal == *a.destination) return true;
   const Vec3 from = fromDetour(a.onLeg ? ag.targetPos : ag.npos);
   if (distance(goal, a.plannedGoal) > kGoalDrift * distance(from, a.plannedGoal)) return false;
-  if (a.onLeg) return true;
+  // A route still being planned ends where it was asked to, and is moved on once it is there.
+  if (a.onLeg || !planned) return true;
   const auto to = toDetour(goal);
   if (!ag.corridor.moveTargetPosition(to.data(), planner_.get(), crowd_->getFilter(0)) ||
       ag.corridor.getLastPoly() != goalRef)
