@@ -167,15 +167,41 @@ void renderFrame(BenchContext& c, const ViewCamera& camera, int frame) {
   r.drawViewModel(Primitive::Box,
                   Mat4::trs({0.25f, -0.3f, 0.45f}, Quat::euler(15, 0, 0), {0.05f, 0.14f, 0.06f}),
                   metal);
+  // A firefight: the player's automatic fire with its tracer and dust, two soldiers answering
+  // with flash and tracer, and a grenade's blast and smoke every few seconds.
+  const Vec3 ahead = camera.position + camera.rotation * Vec3{2, 0, 30};
   if (frame % 4 == 0) {
-    r.addEffect(
-        {EffectKind::MuzzleFlash, {0.25f, -0.19f, 1.0f}, {0, 0, 1}, {1, 0.8f, 0.4f}, 0.25f, true});
-    r.addEffect({EffectKind::HitSpark,
-                 camera.position + camera.rotation * Vec3{2, 0, 30},
-                 {0, 0, -1},
-                 {1, 0.8f, 0.4f},
-                 0.3f,
-                 false});
+    r.addEffect({EffectKind::MuzzleFlash,
+                 {0.25f, -0.19f, 1.0f},
+                 {0, 0, 1},
+                 {1.6f, 1.2f, 0.6f},
+                 0.16f,
+                 true});
+    Effect tracer{EffectKind::Tracer,
+                  camera.position + camera.rotation * Vec3{0.2f, -0.2f, 3},
+                  {0, 0, 1},
+                  {1.8f, 1.5f, 0.8f},
+                  0.08f,
+                  false};
+    tracer.end = ahead;
+    r.addEffect(tracer);
+    r.addEffect({EffectKind::Puff, ahead, {0, 0, -1}, {0.72f, 0.64f, 0.5f, 0.85f}, 0.45f, false});
+    r.addEffect({EffectKind::HitSpark, ahead, {0, 0, -1}, {1, 0.8f, 0.4f}, 0.3f, false});
+  }
+  if (frame % 6 == 0) {
+    for (float side : {-6.0f, 6.0f}) {
+      const Vec3 gun = camera.position + camera.rotation * Vec3{side, 0, 25};
+      r.addEffect({EffectKind::MuzzleFlash, gun, {0, 0, -1}, {1.6f, 1.2f, 0.6f}, 0.5f, false});
+      Effect back{EffectKind::Tracer, gun, {0, 0, -1}, {1.8f, 1.5f, 0.8f}, 0.08f, false};
+      back.end = camera.position + camera.rotation * Vec3{0, -0.3f, 2.5f};
+      r.addEffect(back);
+    }
+  }
+  if (frame % 180 == 0) {
+    const Vec3 blast = camera.position + camera.rotation * Vec3{-4, -1.5f, 20};
+    r.addEffect({EffectKind::Fireball, blast, {0, 1, 0}, {1.6f, 0.75f, 0.25f}, 3.3f, false});
+    r.addEffect({EffectKind::Smoke, blast, {0, 1, 0}, {0.16f, 0.15f, 0.14f, 0.85f}, 2.7f, false});
+    r.addEffect({EffectKind::Puff, blast, {0, 1, 0}, {0.72f, 0.64f, 0.5f, 0.85f}, 1.8f, false});
   }
   r.advanceEffects(1.0f / 60);
   r.endFrame();
@@ -190,6 +216,8 @@ void reportCounters(benchmark::State& state, const BenchContext& c) {
   state.counters["drawn"] = s.drawn;
   state.counters["culled"] = s.culled;
   state.counters["calls"] = s.drawCalls;
+  state.counters["effects"] = s.effectParticles;
+  state.counters["effects"] = s.effectParticles;
   state.SetLabel(c.window->context().description());
 }
 

@@ -8,7 +8,7 @@ packages=(
   libbullet-dev librecast-dev libopenal-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei xvfb xauth xdotool default-jdk
+  fonts-wqy-microhei xvfb xauth xdotool default-jdk junit4
   libgl1-mesa-dri mesa-utils-bin
 )
 

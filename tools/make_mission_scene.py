@@ -38,6 +38,8 @@ BUTTON_RUST = [0.62, 0.33, 0.18, 1]
 BUTTON_DARK = [0.22, 0.24, 0.2, 0.95]
 TEXT = [0.95, 0.93, 0.86, 1]
 TEXT_DIM = [0.78, 0.75, 0.66, 1]
+# Every caption and number is edged in black, so it reads over sand and sky alike.
+OUTLINE = [0, 0, 0, 0.85]
 
 GROUND_LAYER = 0
 COVER_LAYER = 10
@@ -102,15 +104,18 @@ def mesh(shape, colour, shadow=False, **extra):
 
 
 def solid(name, centre, size, colour, layer=GROUND_LAYER, shape="Box", yaw=0, rot=None,
-          shadow=False):
+          shadow=False, metal=False):
     """A piece of static level geometry: seen, walked around, baked into the navmesh. `size` is
-    the box it fills; a cylinder stands in it upright."""
+    the box it fills; a cylinder stands in it upright. Bullets throw sparks off metal, dust off
+    everything else."""
     r = rot if rot is not None else ([0, yaw, 0] if yaw else None)
     scale, box = size, [1, 1, 1]
     if shape == "Cylinder":  # the unit cylinder is 2 tall
         scale, box = [size[0], size[1] / 2, size[2]], [1, 2, 1]
-    return obj(name, pos=centre, rot=r, scale=scale, layer=layer,
-               components=[mesh(shape, colour, shadow), comp("BoxCollider", size=box)])
+    parts = [mesh(shape, colour, shadow), comp("BoxCollider", size=box)]
+    if metal:
+        parts.append(comp("ImpactSurface", surface="Metal"))
+    return obj(name, pos=centre, rot=r, scale=scale, layer=layer, components=parts)
 
 
 def deco(name, centre, size, colour, shape="Box", yaw=0, rot=None, **extra):
@@ -119,10 +124,11 @@ def deco(name, centre, size, colour, shape="Box", yaw=0, rot=None, **extra):
     return obj(name, pos=centre, rot=r, scale=size, components=[mesh(shape, colour, **extra)])
 
 
-def block(name, x, z, w, h, d, colour, layer=GROUND_LAYER, yaw=0, base=0.0, shadow=False):
+def block(name, x, z, w, h, d, colour, layer=GROUND_LAYER, yaw=0, base=0.0, shadow=False,
+          metal=False):
     """A box standing on the ground (or on `base`), by its footprint centre."""
     return solid(name, [x, base + h / 2, z], [w, h, d], colour, layer=layer, yaw=yaw,
-                 shadow=shadow)
+                 shadow=shadow, metal=metal)
 
 
 # ----------------------------------------------------------------------------- the map
@@ -183,13 +189,13 @@ def barrier(name, x, z, length=3.0, yaw=0):
 
 
 def container(name, x, z, colour, yaw=0):
-    return block(name, x, z, 6, 2.6, 2.4, colour, yaw=yaw)
+    return block(name, x, z, 6, 2.6, 2.4, colour, yaw=yaw, metal=True)
 
 
 def truck(name, x, z, yaw=0):
     return obj(name, pos=[x, 0, z], rot=[0, yaw, 0] if yaw else None, children=[
-        solid("Body", [0, 1.3, -0.6], [2.4, 2.2, 4.6], OLIVE),
-        solid("Cab", [0, 1.1, 2.4], [2.4, 1.8, 1.4], OLIVE_DARK),
+        solid("Body", [0, 1.3, -0.6], [2.4, 2.2, 4.6], OLIVE, metal=True),
+        solid("Cab", [0, 1.1, 2.4], [2.4, 1.8, 1.4], OLIVE_DARK, metal=True),
         deco("Canvas", [0, 2.6, -0.6], [2.5, 0.4, 4.7], OLIVE_DARK),
     ])
 
@@ -426,7 +432,8 @@ HUD_TEXTS = [
     ("任务失败", "Mission failed"), ("任务完成", "Mission complete"), ("下一关", "Next mission"),
     ("复活？", "Revive?"), ("观看视频复活", "Watch a video to revive"), ("放弃", "Give up"),
     ("击杀", "Kills"), ("时间", "Time"), ("获得金币", "Coins earned"), ("补充弹药", "Refill ammo"),
-    ("任务简报", "Briefing"), ("目标", "Objective"), ("喜欢这个游戏吗？", "Enjoying the game?"),
+    ("任务简报", "Briefing"), ("手雷", "Grenades"), ("目标", "Objective"),
+    ("喜欢这个游戏吗？", "Enjoying the game?"),
 ]
 
 
@@ -454,7 +461,7 @@ def image(colour, catches=False, **extra):
 
 def text(value, size, align="Center", colour=TEXT, key=None):
     c = [comp("Text", text=value, fontSize=size, alignment=align, color=colour,
-              catchesPointer=False)]
+              catchesPointer=False, outlineColor=OUTLINE, outlineWidth=2)]
     if key:
         c.append(comp("Localize", Key=key))
     return c
@@ -564,6 +571,10 @@ def make_hud():
             at([0, 0], (200, 56), (340, 30)), image([0.1, 0.1, 0.09, 0.85], False),
             comp("Slider", minValue=0, maxValue=100, value=100, fill="HUD/Vitals/Health/Fill"),
         ], children=[
+            # What a hit took away, sliding down behind the bar.
+            obj("Trail", components=[fill_parent(), image([0.95, 0.78, 0.6, 0.9],
+                                                          fillMethod="Horizontal"),
+                                     comp("SliderTrail", slider="HUD/Vitals/Health")]),
             obj("Fill", components=[fill_parent(), image([0.72, 0.2, 0.14, 1])]),
         ]),
     ])
@@ -575,12 +586,57 @@ def make_hud():
     refill["children"][0]["components"][0] = rect([0, 0.35], [1, 1])
     refill["children"].append(label("Price", rect([0, 0], [1, 0.45]), "200", 22,
                                     colour=[0.98, 0.82, 0.3, 1]))
+    grenade = button("Grenade", at([1, 0], (-90, 80), (120, 120)), "3",
+                     [listener(WEAPONS, "WeaponInventory", "OffhandThrow")],
+                     colour=[0.16, 0.19, 0.11, 0.92], size=40)
+    grenade["children"][0]["components"][0] = rect([0, 0.3], [1, 1])
+    grenade["children"].append(label("Caption", rect([0, 0.04], [1, 0.36]), "手雷", 20,
+                                     colour=TEXT_DIM, key="手雷"))
+    hit_marker = obj("HitMarker", components=[at([0.5, 0.5], (0, 0), (44, 44)),
+                                              comp("CanvasGroup", blocksPointer=False),
+                                              comp("HitMarker")], children=[
+        obj("Tick%d" % (i + 1), components=[
+            at([0.5 + 0.5 * sx, 0.5 + 0.5 * sy], (0, 0), (4, 16)),
+            image(TEXT, shape="Rectangle", rotation=45 * sx * sy)])
+        for i, (sx, sy) in enumerate([(-1, 1), (1, 1), (1, -1), (-1, -1)])])
+    red = [0.78, 0.06, 0.04, 0.5]
+    edges = obj("Edges", components=[fill_parent(), comp("CanvasGroup", blocksPointer=False)],
+                children=[
+        obj(name, components=[rect(a0, a1, (0, 0), size, pivot), image(red)])
+        for name, a0, a1, size, pivot in [
+            ("Top", [0, 1], [1, 1], (0, 44), [0.5, 1]), ("Bottom", [0, 0], [1, 0], (0, 44), [0.5, 0]),
+            ("Left", [0, 0], [0, 1], (44, 0), [0, 0.5]), ("Right", [1, 0], [1, 1], (44, 0), [1, 0.5])]])
+    damage = obj("Damage", components=[fill_parent(),
+                                       comp("DamageIndicator", edges="HUD/Combat/Damage/Edges",
+                                            arrow="HUD/Combat/Damage/Arrow")], children=[
+        edges,
+        obj("Arrow", components=[at([0.5, 0.5], (0, 150), (40, 30)),
+                                 image([0.9, 0.12, 0.08, 0.95], shape="Triangle"),
+                                 comp("CanvasGroup", blocksPointer=False)]),
+    ])
+    # "-200" floats off the coin count after a refill and is gone in about 1.5 s.
+    spent = label("CoinsSpent", at([0, 1], (200, -84), (140, 40)), "-200", 26, "Left",
+                  [0.92, 0.45, 0.35, 1], active=False)
+    spent["components"].append(comp("UiTween", delay=0.3, duration=1.2, rise=24))
+    # Under everything else on the HUD, so the numbers stay readable through the scope.
+    scope = obj("ScopeView", components=[fill_parent(),
+                                         comp("ScopeOverlay", scope="HUD/ScopeView/Scope",
+                                              crosshair="HUD/Combat/Crosshair")], children=[
+        obj("Scope", active=False, components=[fill_parent()], children=[
+            obj("Surround", components=[fill_parent(), image([0, 0, 0, 1], shape="OutsideCircle")]),
+            obj("Horizontal", components=[rect([0, 0.5], [1, 0.5], (0, 0), (0, 2)),
+                                          image([0, 0, 0, 0.9])]),
+            obj("Vertical", components=[rect([0.5, 0], [0.5, 1], (0, 0), (2, 0)),
+                                        image([0, 0, 0, 0.9])]),
+            obj("Dot", components=[at([0.5, 0.5], (0, 0), (6, 6)), image([0.9, 0.1, 0.08, 1])]),
+        ]),
+    ])
     combat = obj("Combat", components=[fill_parent()], children=[
         label("Crosshair", at([0.5, 0.5], (0, 0), (40, 40)), "+", 36),
-        label("Ammo", at([1, 0], (-130, 190), (220, 56)), "0/0", 40, "Right"),
-        button("Grenade", at([1, 0], (-90, 80), (120, 120)), "3",
-               [listener(WEAPONS, "WeaponInventory", "OffhandThrow")], colour=OLIVE + [0.95],
-               size=34),
+        hit_marker,
+        damage,
+        label("Ammo", at([1, 0], (-130, 190), (240, 60)), "0/0", 44, "Right"),
+        grenade,
         button("BuyGrenades", at([1, 0], (-90, 80), (120, 120)), "购买",
                [listener("Shop", "BulletShop", "reloadThroughCashFun")], colour=BUTTON_RUST, size=26,
                active=False),
@@ -588,12 +644,16 @@ def make_hud():
         label("CoinsCaption", at([0, 1], (70, -40), (120, 40)), "金币", 24, "Left", TEXT_DIM,
               key="金币"),
         label("Coins", at([0, 1], (200, -40), (140, 44)), "0", 30, "Left", [0.98, 0.82, 0.3, 1]),
-        label("CoinsSpent", at([0, 1], (200, -84), (140, 40)), "-200", 26, "Left",
-              [0.92, 0.45, 0.35, 1], active=False),
+        spent,
         obj("Indicators", active=False, components=[fill_parent(), comp("IndicatorLayer")]),
     ])
-    briefing = obj("Briefing", components=[at([0.5, 1], (0, -170), (860, 150)),
-                                           image([0.08, 0.09, 0.07, 0.8])], children=[
+    # Below the kill count and a destroy objective's bar, and faded out by the time the manager
+    # hides it at 4 s.
+    briefing = obj("Briefing", components=[at([0.5, 1], (0, -250), (860, 150)),
+                                           image([0.08, 0.09, 0.07, 0.8]),
+                                           comp("UiTween", delay=3.4, duration=0.6, rise=0,
+                                                hideAtEnd=False)],
+                   children=[
         label("Caption", at([0.5, 1], (0, -28), (400, 40)), "任务简报", 26, colour=[0.95, 0.8, 0.4, 1],
               key="任务简报"),
         label("MissionText", rect([0, 0], [1, 1], (0, -18), (-60, -60)), "", 28),
@@ -609,7 +669,8 @@ def make_hud():
                colour=BUTTON_DARK, key="放弃"),
     ], active=True)])
     return obj("HUD", components=[comp("Canvas", referenceResolution=[1280, 720])], children=[
-        play_panel, vitals, combat, briefing, backdrop, pause_menu, failed, complete, revive])
+        scope, play_panel, vitals, combat, briefing, backdrop, pause_menu, failed, complete,
+        revive])
 
 
 PANELS = ["HUD/PauseMenu", "HUD/MissionFailed", "HUD/MissionComplete", "HUD/PlayPanel",
@@ -652,6 +713,7 @@ def destroy_target(root_path, name, x, z, w, hgt, d, hit_points):
     return obj(name, tag="Destroy", pos=[x, 0, z], components=[
         comp("BoxCollider", isStatic=False, center=[0, hgt / 2, 0], size=[w, hgt, d]),
         comp("ExplosiveObject", hitPoints=hit_points),
+        comp("ImpactSurface", surface="Metal"),
     ], children=[
         obj("Wreck", active=False, children=[
             deco("Scorch", [0, 0.03, 0], [w + 1.5, 0.02, d + 1.5], [0.12, 0.11, 0.1]),

@@ -35,13 +35,17 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& o) {
   app.add_option("--scene", o.scene, "First scene to load (0 menu, 1 missions, 2 survival)")
       ->check(CLI::Range(0, 2))
       ->capture_default_str();
-  app.add_flag("--vsync,!--no-vsync", o.vsync, "Wait for the display between frames");
-  app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen");
+  bool vsync = true;
+  CLI::Option* vsyncFlag = app.add_flag(
+      "--vsync,!--no-vsync", vsync,
+      "Wait for the display between frames, or not, for this run (default: the setting)");
+  app.add_flag("--fullscreen", o.fullscreen, "Start full screen this run (default: the setting)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (vsyncFlag->count() > 0) o.vsync = vsync;
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/OffscreenScreenshot.h"
+#include "app/SdlKeyMap.h"
 #include "app/WindowedLoop.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/console/AutomationConsole.h"
@@ -17,7 +18,9 @@
 #include "localization/Localization.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/KeyLabels.h"
 #include "platform/engine/input/SavedBindings.h"
 #include "platform/engine/navigation/NavigationSystem.h"
 #include "platform/engine/physics/PhysicsSystem.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/ui/UiInput.h"
 #include "platform/host/DesktopHostSystem.h"
 #include "platform/host/HostActivity.h"
+#include "platform/host/JniHostSystem.h"
 #include "platform/host/NoHost.h"
 #include "platform/host/SimulatedHostSystem.h"
 
@@ -63,6 +67,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
   world_->random().seed(options_.seed);
   world_->services().language = systemLanguage(options_);
   InputSystem::install(*world_).setBindings(SavedBindings::load(*prefs_));
+  // Screens name keys as the player's keyboard layout prints them.
+  KeyLabels::of(*world_).setLookup(&SdlKeyMap::layoutName);
   UiInput::install(*world_);
   PhysicsSystem::install(*world_);
   NavigationSystem::install(*world_);
@@ -76,6 +82,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {
     settings.manual = options_.hostAnswers == "manual";
     host_ = SimulatedHostSystem::install(*world_, settings);
     host_->setTextLookup(localizedText);
+  } else if (options_.host == "jni") {
+    JniHostSystem::install(*world_);
   } else {
     HostActivity::install(*world_, std::make_shared<NoHost>());
   }
@@ -106,8 +114,12 @@ int GameSession::runScript(GameSession& session) {
   setup.fixedDelta = session.fixedDelta();
   setup.host = session.simulatedHost();
   if (!o.headless)
-    setup.screenshot = [&session](const std::string& path) {
-      ScreenshotRequest request{.path = path, .frames = 1, .frameDelta = session.fixedDelta()};
+    setup.screenshot = [&session](const std::string& path, int width, int height) {
+      ScreenshotRequest request{.path = path,
+                                .frames = 1,
+                                .width = width,
+                                .height = height,
+                                .frameDelta = session.fixedDelta()};
       if (OffscreenScreenshot::run(session.world(), request) != 0)
         throw std::runtime_error("the screenshot could not be taken (see the log)");
     };
@@ -126,7 +138,11 @@ int GameSession::runScript(GameSession& session) {
 }
 
 int GameSession::run(const AppOptions& options) {
-  bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#ifdef __ANDROID__
+  const bool haveDisplay = true;  // a phone always has its screen
+#else
+  const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
   AppOptions o = options;
   if (!o.headless && o.script.empty() && o.screenshot.empty() && !haveDisplay) {
     log::info("No display found: running the headless demo instead of a window.");
@@ -143,8 +159,10 @@ int GameSession::run(const AppOptions& options) {
   if (!o.headless) {
     WindowedLoop loop;
     WindowedOptions windowed;
-    windowed.window.fullscreen = o.fullscreen;
-    windowed.window.vsync = o.vsync;
+    // The command line overrides the player's display settings for this run only.
+    const PlayerSettings& settings = PlayerSettings::of(world);
+    windowed.window.fullscreen = o.fullscreen || settings.fullscreen;
+    windowed.window.vsync = o.vsync.value_or(settings.vsync);
     windowed.touchControls = o.touch;
     windowed.screenshotFolder = PreferenceStore::defaultPath().parent_path() / "screenshots";
     if (loop.open(world, windowed)) return loop.run(world);

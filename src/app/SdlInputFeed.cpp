@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/input/EngineInput.h"
 
 namespace outpost {
@@ -61,9 +62,14 @@ bool SdlInputFeed::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       if (mouseLook_) {
+        static const PlayerSettings defaults;
+        const PlayerSettings& look = settings_ ? *settings_ : defaults;
+        const float perPixel = look.mouseDegreesPerPixel();
         // Screen y grows downwards; looking up is +.
-        input_.addAxisDelta("Mouse X", float(e.motion.xrel) * lookSensitivity);
-        input_.addAxisDelta("Mouse Y", -float(e.motion.yrel) * lookSensitivity);
+        const Vec2 units =
+            look.lookUnits({float(e.motion.xrel) * perPixel, -float(e.motion.yrel) * perPixel});
+        if (units.x != 0) input_.addAxisDelta(kAxisMouseX, units.x);
+        if (units.y != 0) input_.addAxisDelta(kAxisMouseY, units.y);
       } else {
         input_.setPointerPosition(toPixels(e.motion.x, e.motion.y));
       }

@@ -11,6 +11,7 @@
 namespace outpost {
 
 class EngineInput;
+class PlayerSettings;
 
 class SdlInputFeed {
  public:
@@ -26,8 +27,9 @@ class SdlInputFeed {
   // UI. Capturing ends a press the pointer still holds, without a click.
   void setMouseLook(bool on);
   bool mouseLook() const { return mouseLook_; }
-  // Degrees of turn-axis per pixel of mouse motion.
-  float lookSensitivity = 0.1f;
+  // The player's look settings (sensitivity, vertical share, invert), read at every motion so
+  // a change shows at once; null: the defaults.
+  void setSettings(const PlayerSettings* settings) { settings_ = settings; }
 
   // Where a mouse event at window units (x, y) lands, in drawable pixels.
   Vec2 toPixels(int x, int y) const;
@@ -39,6 +41,7 @@ class SdlInputFeed {
 
  private:
   EngineInput& input_;
+  const PlayerSettings* settings_ = nullptr;
   Vec2 windowSize_{1280, 720};
   Vec2 drawableSize_{1280, 720};
   bool mouseLook_ = false;

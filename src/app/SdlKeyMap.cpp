@@ -1,5 +1,7 @@
 #include "app/SdlKeyMap.h"
 
+#include <array>
+
 namespace outpost {
 
 std::optional<Key> SdlKeyMap::fromScancode(SDL_Scancode s) {
@@ -21,6 +23,8 @@ std::optional<Key> SdlKeyMap::fromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_KP_ENTER:
       return Key::Enter;
     case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_AC_BACK:  // Android's back key is the game's back, as Escape is
       return Key::Escape;
     case SDL_SCANCODE_TAB:
       return Key::Tab;
@@ -83,6 +87,28 @@ std::optional<Key> SdlKeyMap::fromScancode(SDL_Scancode s) {
     default:
       return std::nullopt;
   }
+}
+
+std::optional<SDL_Scancode> SdlKeyMap::toScancode(Key key) {
+  static const std::array<int, kKeyCount> positions = [] {
+    std::array<int, kKeyCount> table;
+    table.fill(-1);
+    // The first scancode of a key wins: Return before the keypad's Enter.
+    for (int s = SDL_NUM_SCANCODES - 1; s >= 0; --s)
+      if (auto k = fromScancode(SDL_Scancode(s))) table.at(std::size_t(*k)) = s;
+    return table;
+  }();
+  const std::size_t i = std::size_t(key);
+  if (i >= positions.size() || positions[i] < 0) return std::nullopt;
+  return SDL_Scancode(positions[i]);
+}
+
+std::string SdlKeyMap::layoutName(Key key) {
+  const std::optional<SDL_Scancode> position = toScancode(key);
+  if (!position) return {};
+  const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(*position));
+  if (!name || !*name) name = SDL_GetScancodeName(*position);
+  return name ? name : "";
 }
 
 std::optional<Key> SdlKeyMap::fromMouseButton(Uint8 button) {

@@ -5,12 +5,14 @@
 
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/core/Node.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/Smoothing.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputBindings.h"
 #include "platform/engine/physics/PhysicsSystem.h"
+#include "platform/engine/render/SceneCamera.h"
 #include "platform/kit/AnimOffsets.h"
 #include "platform/kit/BodyModel.h"
 #include "platform/kit/InputState.h"
@@ -102,6 +104,14 @@ void CameraControl::onLateFrame() {
     }
   }
   landingDip(now, dt);
+  applyFieldOfView();
+}
+
+void CameraControl::applyFieldOfView() {
+  // Every frame, paused too: the player's setting shows as soon as it changes. It is the base:
+  // a scope's zoom narrows it through the camera's zoom share, so the zoom stays relative.
+  if (SceneCamera* camera = object().getComponent<SceneCamera>())
+    camera->fieldOfView = PlayerSettings::of(world()).fieldOfView;
 }
 
 void CameraControl::cameraToggle(double now, float dt) {

@@ -42,7 +42,6 @@ class CameraControl : public CameraContract {
   float tpModeSwitchZoomDist = 0.65f;  ///< Orbit distance while switching modes, metres.
   std::uint32_t clipMask = kAllLayers;
   Vec3 CameraAnglesAnim;  ///< Animated kick, degrees per 75 frames; written by the kick.
-
   // --- Mode state
   bool tpState = false;
   bool tpSwitching = false;
@@ -108,6 +107,7 @@ class CameraControl : public CameraContract {
   bool lookAroundHolds(double now) const;
   void landingDip(double now, float dt);
   bool weaponReady(double now) const;
+  void applyFieldOfView();
   Node& pivot() const;
 
   Ref<Node> camNode_, playerNode_, mainCamNode_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "localization/Localization.h"
 #include "modes/SavedProgress.h"
 #include "platform/engine/audio/AudioWorld.h"
 #include "platform/engine/core/Log.h"
@@ -61,6 +62,8 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
       .field("ModeChoosed", &MainMenuManager::ModeChoosed)
       .field("MissionSelect", &MainMenuManager::MissionSelect)
       .field("GunChoosed", &MainMenuManager::GunChoosed)
+      .field("PriceParts", &MainMenuManager::PriceParts)
+      .field("SelectedMarks", &MainMenuManager::SelectedMarks)
       .method("MainPlayFun", &MainMenuManager::MainPlayFun)
       .method("WeaponBtnFun", &MainMenuManager::WeaponBtnFun)
       .method("SettingBtnFun", &MainMenuManager::SettingBtnFun)
@@ -222,11 +225,23 @@ void MainMenuManager::ShowClickedGun(int val) {
   if (world().prefs().readInt(SavedProgress::gunKey(val)) == 1) {
     showObject(SelectButton, true);
     showObject(BuyBtn, false);
+    showOwnership(true);
     return;
   }
   showObject(BuyBtn, true);
   showObject(SelectButton, false);
+  showOwnership(false);
   if (std::optional<int> price = gunPrice(val)) GunPrice->text = std::to_string(*price);
+}
+
+void MainMenuManager::showOwnership(bool owned) {
+  const int selected = world().prefs().readInt(SavedProgress::SelectedGun);
+  // An owned gun has no price to pay: the label says whether it is the one carried.
+  if (owned && GunPrice)
+    GunPrice->text = Localization::Get(selected == GunChoosed ? "已选择" : "已拥有");
+  for (const Ref<SceneObject>& part : PriceParts) showObject(part, !owned);
+  for (std::size_t i = 0; i < SelectedMarks.size(); ++i)
+    showObject(SelectedMarks[i], int(i) == selected);
 }
 
 void MainMenuManager::BuyGunButton() {
@@ -243,6 +258,8 @@ void MainMenuManager::BuyGunButton() {
 
 void MainMenuManager::SelectGunButton() {
   world().prefs().writeInt(SavedProgress::SelectedGun, GunChoosed);
+  if (GunChoosed >= 0 && world().prefs().readInt(SavedProgress::gunKey(GunChoosed)) == 1)
+    showOwnership(true);
 }
 
 void MainMenuManager::buyVideobuyReward() {

@@ -38,6 +38,11 @@ class MainMenuManager : public Component {
   int ModeChoosed = 1;        // 1 missions, 2 survival
   int MissionSelect = -1;     // -1: no mission chosen
   int GunChoosed = -1;        // -1: no gun on display
+  // The shop's presentation: what goes with a price (its caption, the coin), hidden for an owned
+  // gun, whose label says "Owned" or "Selected" instead; and one mark per gun button, shown on
+  // the selected one.
+  std::vector<Ref<SceneObject>> PriceParts;
+  std::vector<Ref<SceneObject>> SelectedMarks;
 
   // The price of a gun of the shop, by menu number; none for gun 0 and numbers outside the shop.
   static std::optional<int> gunPrice(int gun);
@@ -73,6 +78,8 @@ class MainMenuManager : public Component {
 
  private:
   void setBarsImage(bool on);
+  // The owned gun's label and the mark on the selected gun's button.
+  void showOwnership(bool owned);
 };
 
 }  // namespace outpost

@@ -24,6 +24,7 @@ void TimeRewardTest::describe(TypeBuilder<TimeRewardTest>& t) {
       .staticField("instance", &TimeRewardTest::instance, true)
       .readOnly("result", &TimeRewardTest::result)
       .field("rewardIcon", &TimeRewardTest::rewardIcon)
+      .field("checkDelay", &TimeRewardTest::checkDelay)
       .method("unlockReward", &TimeRewardTest::unlockReward)
       .method("rewardPanelFunc", &TimeRewardTest::rewardPanelFunc)
       .method("closeReward", &TimeRewardTest::closeReward);
@@ -109,8 +110,8 @@ void TimeRewardTest::onStart() {
   result = DeviceClock::daysBetween(oldDate, currentDate);
   log::info("REsult: " + numberText(result));
 
-  schedule("unlockReward", 2);
-  schedule("rewardPanelFunc", 2);
+  schedule("unlockReward", checkDelay);
+  schedule("rewardPanelFunc", checkDelay);
 }
 
 void TimeRewardTest::unlockReward() {

@@ -22,6 +22,9 @@ class TimeRewardTest : public Component {
   DeviceClock::LocalTime currentDate{};      // local time at start-up
   double result = 0;                         // days since the saved moment, with fraction
   std::vector<Ref<SceneObject>> rewardIcon;  // one per gift, in ladder order
+  // Seconds of game time from start-up to the check and the panel. The menu checks at once, so
+  // the panel is up before the player can open anything it would cover. [>= 0]
+  float checkDelay = 2;
 
   void onWake() override;
   void onStart() override;

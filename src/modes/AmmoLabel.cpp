@@ -12,7 +12,12 @@ void AmmoLabel::onFrame() {
   // Before the loadout has started, or with no weapon in hand, the label keeps what it shows.
   const WeaponUnit* weapon = WeaponSystemControll::weaponInHand();
   if (!weapon) return;
-  bulletTxt->text = std::to_string(weapon->bulletsLeft) + "/" + std::to_string(weapon->ammo);
+  bulletTxt->text = textFor(*weapon);
+}
+
+std::string AmmoLabel::textFor(const WeaponUnit& weapon) {
+  if (weapon.meleeWeapon()) return "";
+  return std::to_string(weapon.bulletsLeft) + "/" + std::to_string(weapon.ammo);
 }
 
 void AmmoLabel::describe(TypeBuilder<AmmoLabel>& t) {

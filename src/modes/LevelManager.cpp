@@ -4,6 +4,7 @@
 #include <string>
 
 #include "localization/Localization.h"
+#include "modes/AmmoLabel.h"
 #include "modes/SavedProgress.h"
 #include "modes/StorePage.h"
 #include "modes/WeaponSystemControll.h"
@@ -111,7 +112,7 @@ void LevelManager::writeAmmoLabel() {
     ammoLabelWarned_ = true;
     return;
   }
-  bulletTxt->text = std::to_string(weapon->bulletsLeft) + "/" + std::to_string(weapon->ammo);
+  bulletTxt->text = AmmoLabel::textFor(*weapon);
 }
 
 void LevelManager::onFrame() {
@@ -126,7 +127,7 @@ void LevelManager::onFrame() {
     changed2 = true;
     SoundPlay2();
   }
-  if (inputOf(world()).keyUp(Key::Escape) && escapePauses()) PausedBtnFun();
+  if (inputOf(world()).actionUp(Action::Pause) && escapePauses()) PausedBtnFun();
   if (!m_levels.empty()) {
     const Level& level = currentLevel();
     if (level.Objective_Completed && level.No_of_Enemies == 0 && !once) {

@@ -101,7 +101,7 @@ void SurvivalModeManager::SetPlayertoSpecificPosition() {
 void SurvivalModeManager::onFrame() {
   if (Health && play) Health->setValue(play->hitPoints());
   if (EngineInput* input = world().service<EngineInput>();
-      input && input->keyUp(Key::Escape) && escapePauses())
+      input && input->actionUp(Action::Pause) && escapePauses())
     PausedBtnFun();
   const std::string kills = std::to_string(TotalKilled);
   if (Killed) Killed->text = kills;

@@ -37,7 +37,21 @@ void AplovinAd::Adbutton() {
   });
 }
 
+bool AplovinAd::reviveOnOffer() const {
+  auto shown = [](const Ref<SceneObject>& panel) { return panel && panel->activeSelf(); };
+  const auto* levelManager = object().getComponent<LevelManager>();
+  const auto* survival = object().getComponent<SurvivalModeManager>();
+  return (levelManager && shown(levelManager->RevivePanel)) ||
+         (survival && shown(survival->RevivePanel));
+}
+
 void AplovinAd::watchVideotoRevive() {
+  // An advert network answers when it likes: after the player gave up, after the revive was
+  // granted, or twice. Only the open offer is the player's to take.
+  if (!reviveOnOffer()) {
+    log::warning("AplovinAd: a reward came with no revive on offer; ignored");
+    return;
+  }
   if (LevelManager* missions = LevelManager::m_instance.get()) missions->isRevive = false;
   IsPreloadingRewardedVideo = false;
   world().setTimeScale(1);

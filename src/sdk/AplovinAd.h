@@ -23,6 +23,8 @@ class AplovinAd : public Component {
   void onStart() override;
 
   void Adbutton();
+  // Revives only while the revive panel of the manager beside it is shown; a reward that comes
+  // at any other time is logged and ignored.
   void watchVideotoRevive();
   void onAppLovinEventReceived(std::string ev);
   void showToastOnUiThread(const std::string& toastString);
@@ -32,6 +34,8 @@ class AplovinAd : public Component {
   static void describe(TypeBuilder<AplovinAd>& t);
 
  private:
+  // The revive panel of the mode manager on this object is shown.
+  bool reviveOnOffer() const;
   // The loadout hands the guns out again, when one is registered.
   void allGunsOn();
   // Steps marked for Android run only where there is a host activity.

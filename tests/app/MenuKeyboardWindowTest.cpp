@@ -124,6 +124,8 @@ TEST_F(KeyboardWindow, TheMenuIsPlayedByKeysWithAnOutlineOnTheFocusedButton) {
   key(SDL_SCANCODE_ESCAPE);
   EXPECT_TRUE(backKey.isColos) << "on the main screen the first back press warns";
   EXPECT_FALSE(world().services().quitRequested);
+  key(SDL_SCANCODE_AC_BACK);
+  EXPECT_TRUE(world().services().quitRequested) << "a phone's back key is the same back key";
   EXPECT_EQ(errors(), 0);
 }
 

@@ -14,7 +14,7 @@ bool near(Rgba8 p, int r, int g, int b, int tolerance = 40) {
          std::abs(int(p.b) - b) < tolerance;
 }
 
-TEST(MenuScreenshot, TheMenuShowsItsTitleBarPlayButtonAndSky) {
+TEST(MenuScreenshot, AFreshMenuOpensWithTheLoginRewardInFrontOfTheDimmedMenu) {
   const std::string path = ::testing::TempDir() + "menu-screenshot.png";
   std::string command = "SDL_VIDEODRIVER=offscreen OUTPOST_ASSETS='" OUTPOST_SOURCE_ASSETS
                         "' '" OUTPOST_BINARY "' --screenshot '" +
@@ -24,11 +24,11 @@ TEST(MenuScreenshot, TheMenuShowsItsTitleBarPlayButtonAndSky) {
   ASSERT_TRUE(picture.has_value());
   ASSERT_EQ(picture->width(), 1280);
   ASSERT_EQ(picture->height(), 720);
-  // Dark slate title bar across the top, the rust play button on the right card, a pale sky.
-  EXPECT_TRUE(near(picture->at(640, 20), 55, 70, 80)) << "title bar";
-  EXPECT_TRUE(near(picture->at(800, 200), 170, 85, 50)) << "play button";
-  Rgba8 sky = picture->at(600, 150);
-  EXPECT_GT(int(sky.b), int(sky.r)) << "sky";
+  // The sand card of the gift with its olive close button, over the dimmed title bar and sky.
+  EXPECT_TRUE(near(picture->at(640, 450), 218, 200, 153)) << "reward card";
+  EXPECT_TRUE(near(picture->at(1060, 240), 108, 122, 72)) << "close button";
+  const Rgba8 bar = picture->at(200, 20);
+  EXPECT_LT(int(bar.r) + int(bar.g) + int(bar.b), 3 * 50) << "the menu behind is dimmed";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(MissionScreenshot, MissionZeroShowsTheBaseTheSentriesAndTheHud) {
   ASSERT_TRUE(picture.has_value());
   ASSERT_EQ(picture->width(), 1280);
   ASSERT_EQ(picture->height(), 720);
-  const Rgba8 sky = picture->at(640, 262), road = picture->at(560, 660),
+  const Rgba8 sky = picture->at(640, 130), road = picture->at(560, 660),
               sand = picture->at(250, 415), sentry = picture->at(465, 380),
               health = picture->at(200, 664), briefing = picture->at(300, 220);
   EXPECT_GT(int(sky.b), int(sky.r) + 40) << "sky " << text(sky);

@@ -9,12 +9,16 @@
 #include "modes/LevelManager.h"
 #include "modes/SavedProgress.h"
 #include "modes/WeaponSystemControll.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/PreferenceStore.h"
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/SceneCamera.h"
+#include "platform/engine/render/WorldEffects.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/PlayerVitals.h"
+#include "platform/kit/WeaponInventory.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/touch/TouchControls.h"
 
@@ -142,8 +146,8 @@ class MissionWindow : public PlayerWindow {
 TEST_F(MissionWindow, MouseMotionTurnsTheViewByTheSensitivitysAngle) {
   if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
   ASSERT_TRUE(loop.mouseCaptured()) << "in play the mouse is captured";
-  EngineInput probe;
-  const float perPixel = SdlInputFeed(probe).lookSensitivity *
+  const float perPixel = PlayerSettings::of(world()).mouseDegreesPerPixel() /
+                         PlayerSettings::kDegreesPerLookUnit *
                          world().findFirst<InputState>()->lookSensitivity * look->sensitivity;
   const float yaw = look->yaw, pitch = look->pitch;
   person->turnMouse(120, 0);
@@ -151,6 +155,54 @@ TEST_F(MissionWindow, MouseMotionTurnsTheViewByTheSensitivitysAngle) {
   settle();
   EXPECT_NEAR(look->yaw - yaw, 120 * perPixel, 0.01f) << "right turns right";
   EXPECT_NEAR(look->pitch - pitch, 40 * perPixel, 0.01f) << "down looks down";
+}
+
+TEST_F(MissionWindow, AClickFiresAShotThatFlashesOnTheGunAndThrowsUpDustWhereItStrikes) {
+  if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  look->pitch = 30;  // at the road a few metres ahead
+  frames(2);
+  const std::size_t before = WorldEffects::of(world()).started().size();
+  const int bullets = bulletsLeft();
+  person->click(windowSize() * 0.5f);
+  settle();
+  EXPECT_EQ(bulletsLeft(), bullets - 1) << "one click, one shot";
+  bool flash = false, dust = false;
+  const auto& started = WorldEffects::of(world()).started();
+  for (std::size_t i = before; i < started.size(); ++i) {
+    flash = flash || (started[i].kind == EffectKind::MuzzleFlash && started[i].onViewModel);
+    dust = dust || started[i].kind == EffectKind::Puff;
+  }
+  EXPECT_TRUE(flash) << "a flash at the muzzle of the gun in hand";
+  EXPECT_TRUE(dust) << "dust off the road";
+}
+
+TEST_F(MissionWindow, HoldingTheRightButtonWithTheSniperLooksThroughItsScopeUntilLetGo) {
+  if (!play()) GTEST_SKIP() << "no GL context or no window here (see the log)";
+  WeaponInventory& inventory = *world().findFirst<WeaponInventory>();
+  int sniper = -1;
+  for (int i = 0; i < inventory.count(); ++i)
+    if (inventory.unitAt(i)->scopeOverlay) sniper = i;
+  ASSERT_GE(sniper, 0) << "the player carries a scoped gun";
+  inventory.unitAt(sniper)->haveWeapon = true;
+  inventory.SwitchWeapon(sniper);
+  ASSERT_TRUE(
+      runUntil([&] { return inventory.currentWeapon == sniper && !inventory.isSwitching(); }, 3));
+  const SceneCamera& camera = *world().findFirst<SceneCamera>();
+  const float base = camera.viewFieldOfView();
+  const Vec2 middle = windowSize() * 0.5f;
+  person->pressMouse(middle, 1, SDL_BUTTON_RIGHT);
+  settle();
+  frames(20);
+  EXPECT_NEAR(camera.viewFieldOfView(), base * inventory.unitAt(sniper)->zoomFactor, 0.5f);
+  EXPECT_LT(look->sensitivityScale, 1) << "the look slows with the view";
+  EXPECT_TRUE(at("HUD/ScopeView/Scope").activeSelf());
+  EXPECT_FALSE(at("HUD/Combat/Crosshair").activeSelf());
+  person->releaseMouse(middle, 1, SDL_BUTTON_RIGHT);
+  settle();
+  frames(20);
+  EXPECT_NEAR(camera.viewFieldOfView(), base, 0.01f);
+  EXPECT_FLOAT_EQ(look->sensitivityScale, 1);
+  EXPECT_FALSE(at("HUD/ScopeView/Scope").activeSelf());
 }
 
 TEST_F(MissionWindow, PauseFreesTheMouseAndResumeCapturesItAgain) {
@@ -165,7 +217,9 @@ TEST_F(MissionWindow, PauseFreesTheMouseAndResumeCapturesItAgain) {
   EXPECT_EQ(world().timeScale(), 1.0f);
   EXPECT_TRUE(loop.mouseCaptured()) << "back in play, the mouse turns the view again";
 
-  // Back from another window the pointer stays free, so the HUD's pause button can be clicked.
+  // Back from another window the pointer stays free, so the HUD's pause button can be clicked
+  // (for a player who keeps play going in the background; by default it pauses).
+  PlayerSettings::of(world()).pauseOnFocusLoss = false;
   switchAwayAndBack();
   EXPECT_FALSE(loop.mouseCaptured());
   const int bullets = bulletsLeft();

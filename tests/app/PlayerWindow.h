@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,8 @@ class PlayerWindow : public ::testing::Test {
     if (!keepAlive_) return false;
     AppOptions options;
     options.headless = true;  // silent sound: the window's picture and input are what count
-    options.fresh = true;
+    options.fresh = prefsPath.empty();
+    options.prefsPath = prefsPath;
     options.scene = scene;
     session_ = std::make_unique<GameSession>(options);
     if (!session_->loadFirstScene()) return false;
@@ -50,6 +52,7 @@ class PlayerWindow : public ::testing::Test {
     windowed.window.vsync = false;
     windowed.touchControls = touchControls;
     windowed.maxFrames = 1;
+    windowed.screenshotFolder = screenshotFolder;
     size_ = {float(width), float(height)};
     if (!loop.open(world(), windowed)) return false;
     person = &world().addSystem<SdlPerson>();
@@ -100,6 +103,10 @@ class PlayerWindow : public ::testing::Test {
     return n;
   }
 
+  // A preference file kept across sessions (a restart); empty: a fresh store in memory.
+  std::string prefsPath;
+  // Where F12 saves; empty: F12 does nothing.
+  std::filesystem::path screenshotFolder;
   ScopedEnvironment env;
   std::unique_ptr<RenderWindow> keepAlive_;
   std::unique_ptr<GameSession> session_;

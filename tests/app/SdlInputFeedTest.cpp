@@ -4,6 +4,7 @@
 
 #include "app/FrameClock.h"
 #include "app/SdlKeyMap.h"
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputBindings.h"
 
@@ -28,6 +29,7 @@ TEST(SdlKeyMap, ScancodesAreThePhysicalKeys) {
   };
   for (const ScancodeCase& c : cases)
     EXPECT_EQ(SdlKeyMap::fromScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
+  EXPECT_EQ(SdlKeyMap::fromScancode(SDL_SCANCODE_AC_BACK), Key::Escape) << "a phone's back key";
   EXPECT_EQ(SdlKeyMap::fromMouseButton(SDL_BUTTON_LEFT), Key::Mouse0);
   EXPECT_EQ(SdlKeyMap::fromMouseButton(SDL_BUTTON_RIGHT), Key::Mouse1);
   EXPECT_EQ(SdlKeyMap::fromMouseButton(SDL_BUTTON_X2), Key::Mouse4);
@@ -99,10 +101,37 @@ TEST_F(SdlInputFeedTest, MouseMovesThePointerInMenusAndTurnsTheViewWhilePlaying)
   feed_.handle(motion(0, 0, 10, -20));
   feed_.handle(motion(0, 0, 10, 0));
   input_.beginFrame();
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 20 * feed_.lookSensitivity);
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 20 * feed_.lookSensitivity) << "moving up looks up";
+  // With no settings given, the defaults: 0.2 degrees per pixel, 2 degrees per look unit.
+  const float perPixel =
+      PlayerSettings{}.mouseDegreesPerPixel() / PlayerSettings::kDegreesPerLookUnit;
+  EXPECT_FLOAT_EQ(perPixel, 0.1f);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 20 * perPixel);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 20 * perPixel) << "moving up looks up";
   EXPECT_EQ(input_.pointerPosition(), (Vec2{100, 50})) << "the pointer stays put while looking";
   input_.endFrame();
+}
+
+TEST_F(SdlInputFeedTest, TheLookSettingsScaleAndInvertTheMouseAtOnce) {
+  PlayerSettings settings;
+  feed_.setSettings(&settings);
+  feed_.setMouseLook(true);
+  struct Case {
+    float sensitivity, vertical;
+    bool invert;
+  };
+  for (Case c : {Case{5, 1, false}, Case{10, 1, false}, Case{1, 1, false}, Case{5, 2, false},
+                 Case{5, 0.5f, true}}) {
+    settings.sensitivity = c.sensitivity;
+    settings.verticalScale = c.vertical;
+    settings.invertVertical = c.invert;
+    feed_.handle(motion(0, 0, 30, -10));
+    input_.beginFrame();
+    const float units = 0.04f * c.sensitivity / 2;  // degrees per pixel / degrees per unit
+    EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 30 * units) << c.sensitivity;
+    EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 10 * units * c.vertical * (c.invert ? -1 : 1))
+        << c.sensitivity << " " << c.vertical << " " << c.invert;
+    input_.endFrame();
+  }
 }
 
 TEST_F(SdlInputFeedTest, FingersArePlacedInWindowPixelsAndTouchMouseEventsIgnored) {

@@ -219,8 +219,9 @@ TEST_F(MainMenu, VideoRewardGrantsAndSelectsGunTwoOnlyWhenItIsOnDisplay) {
   EXPECT_EQ(prefs.readInt(SavedProgress::SelectedGun), 2);
   EXPECT_TRUE(buyShown()) << "the buttons wait for the next display";
 
+  const int before = cash();  // the first gift of the login rewards is paid at start
   menu().ShowRewardedVideo();
-  EXPECT_EQ(cash(), 100);
+  EXPECT_EQ(cash(), before + 100);
 }
 
 TEST_F(MainMenu, VolumeAppliesToTheMasterVolumeAndComesBackAtTheNextStart) {

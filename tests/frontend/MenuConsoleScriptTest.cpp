@@ -36,14 +36,14 @@ TEST(MenuConsoleScript, FromAnEmptyStoreTheMissionPanelStartsMissionZeroBehindTh
       "quit\n");
   ASSERT_EQ(r.size(), 15u);  // quit answers too
   EXPECT_EQ(r[0]["value"], 0);
-  EXPECT_EQ(r[1]["value"], 0);
+  EXPECT_EQ(r[1]["value"], 500) << "the first login gift, paid as the menu opens";
   for (int i : {2, 3, 4, 8, 9}) EXPECT_EQ(r[std::size_t(i)]["ok"], true) << i;
   EXPECT_EQ(r[6]["value"], true);
   // Mission 1 is locked on a fresh install.
   EXPECT_EQ(r[7]["ok"], false);
   EXPECT_EQ(r[11]["value"]["visible"], true);
   EXPECT_EQ(r[12]["value"], 0);
-  EXPECT_EQ(r[13]["value"], 0);
+  EXPECT_EQ(r[13]["value"], 500);
 }
 
 }  // namespace

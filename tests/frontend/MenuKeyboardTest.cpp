@@ -88,7 +88,12 @@ TEST_F(MenuKeyboard, TabReachesEveryButtonAPlayerSeesInReadingOrder) {
       {"settings",
        {"Canvas/Main/PlayCard/SettingBtn"},
        {"Canvas/Settings/SettingsBackBtn", "Canvas/Settings/SettingsCard/AudioSlider",
-        "Canvas/Settings/SettingsCard/SensSlider"}},
+        "Canvas/Settings/SettingsCard/FullscreenBtn", "Canvas/Settings/SettingsCard/SensSlider",
+        "Canvas/Settings/SettingsCard/VsyncBtn", "Canvas/Settings/SettingsCard/VerticalSlider",
+        "Canvas/Settings/SettingsCard/FrameCapBtn", "Canvas/Settings/SettingsCard/FovSlider",
+        "Canvas/Settings/SettingsCard/FrameCounterBtn", "Canvas/Settings/SettingsCard/InvertBtn",
+        "Canvas/Settings/SettingsCard/FocusPauseBtn", "Canvas/Settings/SettingsCard/ControlsBtn",
+        "Canvas/Settings/SettingsCard/TouchLayoutBtn"}},
       {"quit question",
        {"Canvas/Main/QuitBtn"},
        {"QuitPanel/Panel/Card/YesBtn", "QuitPanel/Panel/Card/NoBtn"}},
@@ -153,11 +158,8 @@ TEST_F(MenuKeyboard, EnterOpensEachPanelAndTheBackKeyLeavesItWithoutArmingTheWay
 
 TEST_F(MenuKeyboard, TheGiftPopupClosesWithTheBackKeyAndHoldsTheFocusWhileItIsUp) {
   openMenu();
-  key(Key::Tab);
-  EXPECT_EQ(focused(), "Canvas/Main/PlayCard/PlayBtn");
-  runFor(2.1);
-  ASSERT_TRUE(shown("RewardPanel/Panel"));
-  EXPECT_EQ(focused(), "") << "the popup covers the focused button";
+  ASSERT_TRUE(shown("RewardPanel/Panel")) << "up from the first frame";
+  EXPECT_EQ(focused(), "");
   key(Key::Tab);
   EXPECT_EQ(focused(), "RewardPanel/Panel/Card/CloseBtn") << "the only thing a player can reach";
   key(Key::DownArrow);

@@ -69,13 +69,13 @@ class MenuPanels : public MenuScene {
 
 TEST_F(MenuPanels, OnTheFirstStartTheRewardPanelOpensWithTheFirstIconAndItsButtonClosesIt) {
   openMenu();
-  EXPECT_FALSE(shown("RewardPanel/Panel"));
-  runFor(2.1);
+  // Up on the menu's first frame, before the player can open anything it would cover.
   ASSERT_TRUE(shown("RewardPanel/Panel"));
   EXPECT_EQ(text("RewardPanel/Panel/Card/Title"), "Login rewards");
   EXPECT_TRUE(shown("RewardPanel/Panel/Card/Icons/Icon0"));
   EXPECT_FALSE(shown("RewardPanel/Panel/Card/Icons/Icon1"));
   EXPECT_EQ(cash(), 500);
+  frames(1);
   EXPECT_EQ(text("Canvas/TopBar/CoinBox/TotalText"), "500");
   ASSERT_TRUE(press("RewardPanel/Panel/Card/CloseBtn"));
   EXPECT_FALSE(shown("RewardPanel/Panel"));

@@ -33,12 +33,13 @@ class RecordingSceneSource : public SceneSource {
   };
   explicit RecordingSceneSource(std::shared_ptr<SceneSource> inner)
       : inner_(std::move(inner)), gameThread_(std::this_thread::get_id()) {}
-  std::shared_ptr<const void> prepare(int index) override {
+  std::shared_ptr<const void> prepare(int index) override { return prepare(index, Progress{}); }
+  std::shared_ptr<const void> prepare(int index, const Progress& progress) override {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back({index, std::this_thread::get_id() != gameThread_});
     }
-    return inner_->prepare(index);
+    return inner_->prepare(index, progress);
   }
   void build(const std::shared_ptr<const void>& prepared, World& world, Scene& scene) override {
     inner_->build(prepared, world, scene);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/Languages.h"
 #include "localization/Localization.h"
 #include "modes/BulletShop.h"
 #include "modes/LevelManager.h"
@@ -16,7 +17,9 @@
 #include "platform/engine/navigation/NavigationSystem.h"
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/scene/SceneFileSource.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiImage.h"
 #include "platform/host/SimulatedHostSystem.h"
@@ -51,8 +54,13 @@ class MissionSceneFile : public testing::EngineFixture {
     BulletShop::m_instance.reset();
     WeaponSystemControll::instance.reset();
     Localization::reset();
+    Languages::isInitLanguages = false;
   }
-  ~MissionSceneFile() override { Localization::reset(); }
+  // The scene's Languages loads the table again in the next test only if it is told to.
+  ~MissionSceneFile() override {
+    Localization::reset();
+    Languages::isInitLanguages = false;
+  }
 
   void play(int mission) {
     store.writeInt(SavedProgress::SelectedLevel, mission);
@@ -317,6 +325,55 @@ TEST_F(MissionSceneFile, TheAmmoShopRefillsTheEmptyGunAndSellsGrenades) {
   EXPECT_EQ(grenades.ammo, 3);
   EXPECT_FALSE(at("HUD/Combat/BuyGrenades").activeSelf());
   EXPECT_EQ(countLog(LogLevel::Error), 0);
+}
+
+TEST_F(MissionSceneFile, TheSpentCoinsFloatOffAndAreGoneAfterTheirFade) {
+  play(0);
+  runFor(2);
+  WeaponUnit& gun = *world.findFirst<WeaponInventory>()->current();
+  gun.ammo = gun.bulletsLeft = 0;
+  store.writeInt(SavedProgress::TotalCash, 500);
+  frames(1);
+  click("HUD/Combat/Refill");
+  SceneObject& spent = at("HUD/Combat/CoinsSpent");
+  ASSERT_TRUE(spent.activeSelf()) << "-200 shows at once";
+  runFor(1);
+  EXPECT_TRUE(spent.activeSelf()) << "still fading";
+  runFor(0.6);
+  EXPECT_FALSE(spent.activeSelf()) << "gone about 1.5 s after the purchase";
+}
+
+TEST_F(MissionSceneFile, TheKnifeInHandShowsNoAmmoCountAndAGunDoes) {
+  play(0);
+  runFor(2);
+  WeaponInventory& inventory = *world.findFirst<WeaponInventory>();
+  const Text& ammo = *at("HUD/Combat/Ammo").getComponent<Text>();
+  EXPECT_NE(ammo.text, "");
+  int knife = -1;
+  for (int i = 0; i < inventory.count(); ++i)
+    if (inventory.unitAt(i)->meleeWeapon()) knife = i;
+  ASSERT_GE(knife, 0);
+  inventory.SwitchWeapon(knife);
+  runFor(1);
+  EXPECT_EQ(ammo.text, "") << "a knife has nothing to count";
+}
+
+TEST_F(MissionSceneFile, TheBriefingLeavesTheObjectiveBarInSightAndFadesBeforeItGoes) {
+  play(4);  // a destroy objective, with its bar at the top
+  SceneObject& briefing = at("HUD/Briefing");
+  ASSERT_TRUE(briefing.activeSelf());
+  SceneObject* bar = world.find("Missions/Mission04/ObjectiveHud/Panel");
+  ASSERT_NE(bar, nullptr);
+  const LayoutRect card = briefing.getComponent<RectLayout>()->screenRect();
+  const LayoutRect objective = bar->getComponent<RectLayout>()->screenRect();
+  EXPECT_GE(card.y, objective.yMax()) << "the briefing sits below the objective bar";
+  runFor(3.8);
+  ASSERT_TRUE(briefing.activeSelf());
+  EXPECT_LT(briefing.getComponent<CanvasGroup>()->alpha(), 0.9f) << "fading";
+  runFor(0.15);
+  EXPECT_TRUE(briefing.activeSelf()) << "up until the manager hides it";
+  runFor(0.2);
+  EXPECT_FALSE(briefing.activeSelf());
 }
 
 }  // namespace

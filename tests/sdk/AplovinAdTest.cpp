@@ -101,7 +101,7 @@ TEST_F(ReviveAd, SurvivalReviveLeavesTheInPlayElementHidden) {
   EXPECT_EQ(countLog(LogLevel::Error), 0) << "no loadout registered is no fault";
 }
 
-TEST_F(ReviveAd, AVideoAndARewardEventForOneDeathBothReviveAndHandTheGunsOutAgain) {
+TEST_F(ReviveAd, AVideoRevivesAndHandsTheGunsOutAgainAndASecondRewardForThatDeathIsIgnored) {
   store.writeInt(SavedProgress::SelectedGun, 1);
   auto* loadout = rig.weapons->addComponent<WeaponSystemControll>();
   loadout->WeaponScript = rig.inventory;
@@ -122,12 +122,14 @@ TEST_F(ReviveAd, AVideoAndARewardEventForOneDeathBothReviveAndHandTheGunsOutAgai
   runUntil(world.time().now + 1);
   EXPECT_EQ(rig.inventory->currentWeapon, PlayerRig::kRifle) << "the selected gun is back in hand";
 
+  // The advert network's own reward for the same video comes after the revive.
   knifeInHand();
   rig.vitals->ApplyDamage(20);
   ad->onAppLovinEventReceived("REWARDAPPROVED");
-  EXPECT_TRUE(revived());
+  EXPECT_EQ(rig.vitals->hitPoints(), 80) << "no second revive";
   runUntil(world.time().now + 1);
-  EXPECT_EQ(rig.inventory->currentWeapon, PlayerRig::kRifle) << "the second revive ran it again";
+  EXPECT_EQ(rig.inventory->currentWeapon, PlayerRig::kKnife) << "nor a second hand-out";
+  EXPECT_EQ(countLog(LogLevel::Warning, "no revive on offer"), 1);
   EXPECT_EQ(countLog(LogLevel::Error), 0);
 }
 
@@ -240,6 +242,26 @@ TEST_F(MissionReviveAd, AnAdNetworkRewardRevivesAndUsesUpTheAttemptWithoutALoado
   EXPECT_TRUE(shown(6));
   EXPECT_FALSE(manager->isRevive);
   EXPECT_EQ(world.timeScale(), 1);
+  EXPECT_EQ(countLog(LogLevel::Error), 0);
+}
+
+TEST_F(MissionReviveAd, RewardsThatComeAfterTheFailurePanelLeaveItAndTheDeadPlayerAsTheyAre) {
+  die();
+  ASSERT_TRUE(reviveButton->press());  // a video is on its way...
+  manager->LevelFailedFun();           // ...and the player gives up before it ends
+  ASSERT_TRUE(shown(1));
+  const std::vector<int> failed = arrangement();
+
+  for (const char* event : {"REWARDAPPROVED", "REWARDAPPROVEDINFO"})
+    world.post(manager->object().name(), "onAppLovinEventReceived", event);
+  frames(40);  // the video's own answer comes too
+  EXPECT_EQ(countLog(LogLevel::Info, "观看成功!!!!!"), 1);
+
+  EXPECT_EQ(arrangement(), failed);
+  EXPECT_FALSE(manager->RevivePanel->activeSelf());
+  EXPECT_TRUE(rig.vitals->isDead());
+  EXPECT_EQ(world.timeScale(), 0);
+  EXPECT_EQ(countLog(LogLevel::Warning, "no revive on offer"), 3);
   EXPECT_EQ(countLog(LogLevel::Error), 0);
 }
 

@@ -10,6 +10,9 @@ using namespace outpost;
 
 namespace {
 
+// At the default look settings a finger turns 0.5 degrees per reference pixel, 2 per look unit.
+constexpr float kLookUnitsPerPixel = 0.25f;
+
 // Runs one frame: what the fingers did is published, the controls read it, and what they wrote
 // shows in the next frame, which is what `after` sees.
 class TouchControlsTest : public ::testing::Test {
@@ -110,7 +113,7 @@ TEST_F(TouchControlsTest, StickSetsMoveAxesClampedToItsRimAndCentresOnRelease) {
   frame();
   settle();
   // Halfway right and further than the rim upwards (screen y down is back).
-  input_.moveTouch(3, at(c.x + TouchControls::kStickRadius * 0.5f, c.y - 1000));
+  input_.moveTouch(3, at(c.x + TouchLayout::defaults().stickRadius * 0.5f, c.y - 1000));
   frame();
   const Vec2 s = controls_.stick();
   EXPECT_NEAR(s.length(), 1.0f, 1e-4f);
@@ -131,8 +134,8 @@ TEST_F(TouchControlsTest, DraggingTheLookAreaTurnsOnceAndASecondLeftFingerLooks)
   settle();
   input_.moveTouch(1, at(840, 180));
   frame();
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 40 * controls_.lookSensitivity);
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 20 * controls_.lookSensitivity);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 40 * kLookUnitsPerPixel);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseY), 20 * kLookUnitsPerPixel);
   settle();
   frame();
   EXPECT_EQ(input_.axis(kAxisMouseX), 0.0f) << "a still finger does not keep turning";
@@ -145,7 +148,7 @@ TEST_F(TouchControlsTest, DraggingTheLookAreaTurnsOnceAndASecondLeftFingerLooks)
   settle();
   input_.moveTouch(3, at(310, 300));
   frame();
-  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 10 * controls_.lookSensitivity);
+  EXPECT_FLOAT_EQ(input_.axis(kAxisMouseX), 10 * kLookUnitsPerPixel);
   EXPECT_EQ(input_.axis(kAxisHorizontal), 0.0f);
   settle();
 }
@@ -223,6 +226,44 @@ TEST_F(TouchControlsTest, AFingerTheUiTookMovesNeitherStickNorViewNorButtons) {
     frame();
     settle();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TouchLayout, TheShippedLayoutKeepsOffTheHudAndAnEditedOneReadsBack) {
+  const TouchLayout shipped = TouchLayout::defaults();
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{1100, 825}, Vec2{1560, 720}})
+    for (std::size_t i = 0; i < TouchLayout::kControls; ++i)
+      EXPECT_TRUE(shipped.clearOfHud(i, size)) << "control " << i << " at " << size.x;
+  TouchLayout edited = shipped;
+  edited.buttons[0] = {500, 300, 120, 120};
+  edited.stickFromBottomLeft = {260, 300};
+  edited.stickRadius = 90;
+  std::optional<TouchLayout> back = TouchLayout::fromJson(edited.toJson());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, edited);
+  EXPECT_EQ(TouchLayout::fromJson("[1, 2]"), std::nullopt);
+  EXPECT_EQ(TouchLayout::fromJson("{no"), std::nullopt);
+  // Off the screen or too small: kept on it, at the least size.
+  std::optional<TouchLayout> wild =
+      TouchLayout::fromJson(R"({"buttons": [{"fromRight": -50, "fromBottom": 9000, "width": 3}]})");
+  ASSERT_TRUE(wild.has_value());
+  EXPECT_EQ(wild->buttons[0], (TouchPlace{0, 720 - 140, TouchLayout::kSmallest, 140}));
+  EXPECT_TRUE(TouchLayout::fromJson("{}").has_value());
+  EXPECT_EQ(*TouchLayout::fromJson("{}"), shipped);
+}
+
+TEST(TouchLayout, TheControlsDrawWhereTheLayoutPutsThem) {
+  TouchControls controls;
+  controls.setScreenSize(1280, 720);
+  TouchLayout layout = TouchLayout::defaults();
+  layout.buttons[1] = {600, 200, 100, 100};
+  layout.stickFromBottomLeft = {300, 300};
+  controls.setLayout(&layout);
+  EXPECT_EQ(controls.screenRect(TouchControls::buttons()[1]), (PixelRect{580, 420, 100, 100}));
+  EXPECT_EQ(controls.stickCentre(), (Vec2{300, 420}));
 }
 
 }  // namespace

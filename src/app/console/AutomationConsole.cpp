@@ -145,11 +145,19 @@ void AutomationConsole::addCommands() {
   add("host", "host requests | host send METHOD [TEXT]", 1, 3,
       [this](const Words& w) { return host(w); });
   add("log", "log", 0, 0, [this](const Words& w) { return log(w); });
-  add("screenshot", "screenshot FILE", 1, 1, [this](const Words& w) {
+  add("screenshot", "screenshot FILE [WIDTH HEIGHT]", 1, 3, [this](const Words& w) {
     if (!setup_.screenshot)
       throw ConsoleError(
           "no renderer: screenshots need the renderer, which a headless run has not");
-    setup_.screenshot(w.at(1));
+    if (w.size() == 3) throw ConsoleError("usage: screenshot FILE [WIDTH HEIGHT]");
+    int width = 1280, height = 720;
+    if (w.size() == 4) {
+      width = int(parseInt(w.at(2), "WIDTH"));
+      height = int(parseInt(w.at(3), "HEIGHT"));
+      if (width < 16 || height < 16 || width > 4096 || height > 4096)
+        throw ConsoleError("WIDTH and HEIGHT must be 16 to 4096");
+    }
+    setup_.screenshot(w.at(1), width, height);
     return dump(w.at(1));
   });
   add("debugdraw", "debugdraw on|off", 1, 1, [this](const Words& w) {

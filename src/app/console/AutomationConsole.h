@@ -22,8 +22,9 @@ class SimulatedHost;
 
 class AutomationConsole {
  public:
-  // Writes a PNG of the current frame to the path; throws (with the cause) when it cannot.
-  using ScreenshotTaker = std::function<void(const std::string& path)>;
+  // Writes a PNG of the current frame, `width` x `height` pixels, to the path; throws (with the
+  // cause) when it cannot.
+  using ScreenshotTaker = std::function<void(const std::string& path, int width, int height)>;
 
   struct Setup {
     float fixedDelta = 1.0f / 40;         // seconds per frame the console advances

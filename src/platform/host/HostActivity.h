@@ -38,6 +38,8 @@ class HostActivity : public std::enable_shared_from_this<HostActivity> {
   static void install(World& world, std::shared_ptr<HostActivity> activity);
   // The world's host activity, or empty when there is none or it is the empty handle.
   static std::shared_ptr<HostActivity> current(const World& world);
+  // Runs work handed to a UI thread; one that throws ends with one error line.
+  static void runUiTask(const std::function<void()>& task);
 };
 
 }  // namespace outpost

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
+#include "platform/host/HostActivity.h"
 
 namespace outpost {
 
@@ -50,15 +50,7 @@ void HostLoop::update(World& world) {
     tasks.swap(uiTasks_);
   }
   for (auto& answer : due) world.post(kAnswerObject, answer.message, answer.text);
-  for (auto& task : tasks) {
-    try {
-      task();
-    } catch (const std::exception& e) {
-      log::error(std::string("host UI thread task failed: ") + e.what());
-    } catch (...) {
-      log::error("host UI thread task failed");
-    }
-  }
+  for (auto& task : tasks) HostActivity::runUiTask(task);
 }
 
 }  // namespace outpost

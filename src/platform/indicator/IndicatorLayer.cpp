@@ -57,7 +57,7 @@ void IndicatorLayer::onLateFrame() {
   std::size_t used = 0;
   for (IndicatorTarget* target : IndicatorTarget::all(world())) {
     const IndicatorPlacement p = IndicatorPlacement::place(
-        target->point(), eye.position(), eye.rotation(), camera->fieldOfView, size, margin);
+        target->point(), eye.position(), eye.rotation(), camera->viewFieldOfView(), size, margin);
     if (p.onScreen && !target->showOnScreen) continue;
     SceneObject& o = mark(used++);
     o.setActive(true);

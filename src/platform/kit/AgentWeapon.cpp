@@ -6,12 +6,20 @@
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/physics/PhysicsSystem.h"
+#include "platform/kit/CombatEffects.h"
 #include "platform/kit/DamageRouter.h"
+#include "platform/kit/ImpactSurface.h"
 #include "platform/kit/KitSounds.h"
+#include "platform/kit/PlayerVitals.h"
 #include "platform/kit/ShotSpread.h"
 #include "platform/kit/SoldierContract.h"
 
 namespace outpost {
+
+namespace {
+// Metres short of the player where a soldier's tracer that hits the player ends.
+constexpr float kShortOfPlayer = 2.5f;
+}  // namespace
 
 bool AgentWeapon::Fire() {
   World& w = world();
@@ -26,11 +34,15 @@ bool AgentWeapon::Fire() {
   const Vec3 eye = self->eyePoint();
   const Vec3 aim = self->lastVisibleTargetPosition - eye;
   KitSounds::play(w, fireSound, eye);
+  const Node* gunNode = gun.get();
+  const Vec3 from = gunNode ? gunNode->transformPoint(muzzle) : eye;
+  CombatEffects::muzzleFlash(w, from, gunNode ? gunNode->forward() : aim, 0.5f, false);
   PhysicsSystem* physics = w.system<PhysicsSystem>();
   if (!physics || aim.lengthSquared() < 1e-8f) return true;
   const SoldierContract* target = self->TargetAIComponent.get();
   for (int shot = 0; shot < std::max(1, shotsPerFire); ++shot) {
     const Vec3 dir = ShotSpread::scatter(aim.normalized(), spread, w.random());
+    Vec3 stop = eye + dir * range;
     for (const ColliderHit& h : physics->raycastAll(eye, dir, range, hitMask)) {
       Collider* c = h.collider.get();
       if (!c) continue;
@@ -41,9 +53,17 @@ bool AgentWeapon::Fire() {
       if (other && other != target && other->isActiveAndEnabled() &&
           other->factionNum == self->factionNum)
         continue;
+      stop = h.point;
+      // A bullet that finds the player shows on the HUD, not as a puff or a streak in the
+      // player's face: its tracer ends a little way short.
+      if (hit.getComponentInParent<PlayerVitals>())
+        stop = h.point - dir * std::min(kShortOfPlayer, h.distance * 0.5f);
+      else
+        CombatEffects::impact(w, h.point, h.normal, ImpactSurface::of(hit));
       DamageRouter::apply(hit, damage, DamageSource::fromSoldier(Ref<SoldierContract>(self), eye));
       break;
     }
+    CombatEffects::tracer(w, from, stop);
   }
   return true;
 }
@@ -56,6 +76,8 @@ void AgentWeapon::describe(TypeBuilder<AgentWeapon>& t) {
       .field("shotsPerFire", &AgentWeapon::shotsPerFire)
       .field("hitMask", &AgentWeapon::hitMask)
       .field("fireSound", &AgentWeapon::fireSound)
+      .field("gun", &AgentWeapon::gun)
+      .field("muzzle", &AgentWeapon::muzzle)
       .method("Fire", &AgentWeapon::Fire);
 }
 

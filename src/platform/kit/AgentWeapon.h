@@ -1,11 +1,14 @@
 // A soldier's gun: fires from the soldier's eyes at its last seen target position, at its own
-// rate of fire and spread, and hurts the player or whatever soldier the shot meets first.
+// rate of fire and spread, and hurts the player or whatever soldier the shot meets first. Each
+// shot shows a flash and a tracer from the gun the soldier holds, so the player sees who fires.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Node.h"
 #include "platform/engine/physics/LayerMatrix.h"
 
 namespace outpost {
@@ -19,6 +22,8 @@ class AgentWeapon : public Component {
   int shotsPerFire = 1;           ///< Bullets each fire sends (a burst, a shotgun). [>= 1]
   uint32_t hitMask = kAllLayers;  ///< Layers bullets hit.
   std::string fireSound;          ///< Clip asset path of the muzzle report.
+  Ref<Node> gun;                  ///< The gun model the flash and tracer leave; the eyes if empty.
+  Vec3 muzzle{0, 0, 0.5f};        ///< The muzzle in the gun model's own space.
 
   double lastFireTime() const { return lastFire_; }
   // True when it fired (not within the rate of fire of the last shot).

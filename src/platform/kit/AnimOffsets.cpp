@@ -31,6 +31,21 @@ void AnimOffsets::onFrame() {
   positionOffset = positionOffset + (pos - positionOffset) * t;
   angleOffset = angleOffset + (angle - angleOffset) * t;
   if (bob) positionOffset.y += bob->jumpDip * t;
+  if (shake_ > 0) {
+    // Two unrelated wobbles, so the shake never settles into a visible rhythm.
+    shakeClock_ += dt;
+    const float k = shake_ * shake_;
+    angleOffset += Vec3{std::sin(shakeClock_ * 53), std::sin(shakeClock_ * 41 + 1.3f),
+                        std::sin(shakeClock_ * 37 + 2.1f) * 0.5f} *
+                   (shakeAngle * k);
+    positionOffset =
+        positionOffset + Vec2{std::sin(shakeClock_ * 47), std::sin(shakeClock_ * 59)} * (0.02f * k);
+    shake_ = std::max(0.0f, shake_ - dt / std::max(shakeTime, 0.01f));
+  }
+}
+
+void AnimOffsets::shake(float strength) {
+  shake_ = std::max(shake_, std::clamp(strength, 0.0f, 1.0f));
 }
 
 void AnimOffsets::describe(TypeBuilder<AnimOffsets>& t) {
@@ -39,6 +54,10 @@ void AnimOffsets::describe(TypeBuilder<AnimOffsets>& t) {
       .field("positionAmount", &AnimOffsets::positionAmount)
       .field("angleAmount", &AnimOffsets::angleAmount)
       .field("settle", &AnimOffsets::settle)
+      .field("shakeAngle", &AnimOffsets::shakeAngle)
+      .field("shakeTime", &AnimOffsets::shakeTime)
+      .property<float>("shaking", [](AnimOffsets& a) { return a.shaking(); })
+      .method("Shake", &AnimOffsets::shake)
       .readOnly("positionOffset", &AnimOffsets::positionOffset)
       .readOnly("angleOffset", &AnimOffsets::angleOffset);
 }

@@ -7,6 +7,7 @@
 #include "platform/kit/AgentRoster.h"
 #include "platform/kit/AgentSpawner.h"
 #include "platform/kit/AgentWeapon.h"
+#include "platform/kit/CombatFeedback.h"
 #include "platform/kit/KitSounds.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/SoldierContract.h"
@@ -46,7 +47,10 @@ void CharacterHealth::ApplyDamage(float damage, const DamageSource& source) {
   const float before = hitPoints;
   hitPoints -= damage;
   KitSounds::play(w, hurtSound, node().position());
-  if (before > 0 && hitPoints <= 0) die();
+  const bool killed = before > 0 && hitPoints <= 0;
+  if (source.kind == DamageSource::Kind::Player && damage > 0)
+    CombatFeedback::of(w).playerHit(w.time().now, killed);
+  if (killed) die();
 }
 
 void CharacterHealth::retaliate(SoldierContract& self, const DamageSource& source) {

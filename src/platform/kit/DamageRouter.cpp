@@ -9,7 +9,7 @@ namespace outpost {
 
 bool DamageRouter::apply(SceneObject& hit, float damage, const DamageSource& source) {
   if (auto* vitals = hit.getComponentInParent<PlayerVitals>()) {
-    vitals->ApplyDamage(damage);
+    vitals->ApplyDamage(damage, source);
     return true;
   }
   if (auto* health = hit.getComponentInParent<CharacterHealth>()) {

@@ -8,6 +8,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/kit/CharacterHealth.h"
+#include "platform/kit/CombatEffects.h"
 #include "platform/kit/DamageRouter.h"
 #include "platform/kit/ExplosiveObject.h"
 #include "platform/kit/KitSounds.h"
@@ -31,6 +32,7 @@ int Explosion::detonate(World& world, Vec3 center, float radius, float damage,
                         const DamageSource& source, std::string_view sound,
                         const SceneObject* self) {
   KitSounds::play(world, sound, center);
+  CombatEffects::blast(world, center, radius);
   PhysicsSystem* physics = world.system<PhysicsSystem>();
   if (!physics || radius <= 0) return 0;
   physics->syncTransforms();

@@ -1,5 +1,5 @@
 // A blast: damages everything that takes damage within its radius once, less with distance,
-// and makes its sound.
+// and makes its sound and its fire and smoke.
 #pragma once
 
 #include <string_view>

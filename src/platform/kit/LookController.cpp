@@ -31,8 +31,8 @@ void LookController::onFrame() {
   float dx = 0, dy = 0;
   if (in && !(walker && walker->isDown())) {
     in->poll();
-    dx = in->lookX * sensitivity;
-    dy = in->lookY * sensitivity;
+    dx = in->lookX * sensitivity * sensitivityScale;
+    dy = in->lookY * sensitivity * sensitivityScale;
   }
   yawDelta = dx;
   yaw += dx;
@@ -59,6 +59,7 @@ void LookController::describe(TypeBuilder<LookController>& t) {
   auto [getPitch, setPitch] = euler(&LookController::storedPitch);
   auto [getBase, setBase] = euler(&LookController::baseRotation);
   t.field("sensitivity", &LookController::sensitivity)
+      .field("sensitivityScale", &LookController::sensitivityScale)
       .field("minPitch", &LookController::minPitch)
       .field("maxPitch", &LookController::maxPitch)
       .field("recoilRecovery", &LookController::recoilRecovery)

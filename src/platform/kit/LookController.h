@@ -13,11 +13,13 @@ class SceneObject;
 
 class LookController : public Component {
  public:
-  float sensitivity = 2.0f;     ///< Degrees per unit of the look axes. [> 0]
-  float minPitch = -85.0f;      ///< Degrees; negative looks up.
-  float maxPitch = 85.0f;       ///< Degrees; positive looks down.
-  float recoilRecovery = 8.0f;  ///< Share of the recoil worn off per second. [> 0]
-  Ref<SceneObject> playerObj;   ///< The body it turns; found from the walker when empty.
+  float sensitivity = 2.0f;  ///< Degrees per unit of the look axes. [> 0]
+  // Multiplies the sensitivity in force: the aim zoom slows the look while a scope narrows it.
+  float sensitivityScale = 1.0f;  ///< [> 0]
+  float minPitch = -85.0f;        ///< Degrees; negative looks up.
+  float maxPitch = 85.0f;         ///< Degrees; positive looks down.
+  float recoilRecovery = 8.0f;    ///< Share of the recoil worn off per second. [> 0]
+  Ref<SceneObject> playerObj;     ///< The body it turns; found from the walker when empty.
 
   float yaw = 0;             ///< Degrees.
   float pitch = 0;           ///< Degrees, positive looks down.

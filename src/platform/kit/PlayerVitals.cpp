@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/kit/CombatFeedback.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/KitSounds.h"
 #include "platform/kit/PlayerWalker.h"
@@ -30,6 +31,12 @@ void PlayerVitals::ApplyDamage(float damage) {
   if (hitPoints_ < 1 || damage <= 0) return;
   KitSounds::play(world(), hurtSound, node().position());
   setHitPoints(hitPoints_ - damage);
+}
+
+void PlayerVitals::ApplyDamage(float damage, const DamageSource& source) {
+  if (hitPoints_ >= 1 && damage > 0)
+    CombatFeedback::of(world()).playerHurt(world().time().now, source.origin);
+  ApplyDamage(damage);
 }
 
 void PlayerVitals::HealPlayer(float amount) {
@@ -69,7 +76,7 @@ void PlayerVitals::describe(TypeBuilder<PlayerVitals>& t) {
       .field("weaponObj", &PlayerVitals::weaponObj)
       .field("hurtSound", &PlayerVitals::hurtSound)
       .property<bool>("dead", [](PlayerVitals& v) { return v.isDead(); })
-      .method("ApplyDamage", &PlayerVitals::ApplyDamage)
+      .method("ApplyDamage", static_cast<void (PlayerVitals::*)(float)>(&PlayerVitals::ApplyDamage))
       .method("HealPlayer", &PlayerVitals::HealPlayer)
       .method("Die", &PlayerVitals::Die);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/kit/DamageSource.h"
 
 namespace outpost {
 
@@ -27,6 +28,8 @@ class PlayerVitals : public Component {
   bool isDead() const { return dead_; }
 
   void ApplyDamage(float damage);
+  // A hit from someone or something: the HUD shows where it came from.
+  void ApplyDamage(float damage, const DamageSource& source);
   void HealPlayer(float amount);
   Routine Die();
 

@@ -32,7 +32,12 @@ struct SwitchInProgress {
 namespace {
 struct OffhandInProgress {
   Ref<WeaponInventory> inventory;
+  Ref<SceneObject> inHand;  // the grenade shown in the free hand until it leaves
+  void letGo() {
+    if (SceneObject* model = inHand.get()) model->setActive(false);
+  }
   ~OffhandInProgress() {
+    letGo();
     if (WeaponInventory* inv = inventory.get()) inv->offhandThrowActive = false;
   }
 };
@@ -148,8 +153,10 @@ Routine WeaponInventory::OffhandThrow() {
   Ref<WeaponInventory> self(this);
   Ref<WeaponUnit> unit(grenades);
   offhandThrowActive = true;
-  OffhandInProgress guard{self};
+  OffhandInProgress guard{self, offhandModel};
+  if (SceneObject* model = guard.inHand.get()) model->setActive(true);
   co_await seconds(0.25);
+  guard.letGo();
   if (!self || !unit) co_return;
   unit->throwGrenade();
   co_await seconds(0.35);
@@ -209,7 +216,7 @@ void WeaponInventory::onFrame() {
 
 void WeaponInventory::onLateFrame() {
   const CameraContract* cam = CameraContract::find(world());
-  const bool shown = !(cam && cam->thirdPersonActive);
+  const bool shown = !(cam && cam->thirdPersonActive) && !scoped;
   if (shown == viewShown_) return;
   viewShown_ = shown;
   std::vector<MeshRenderer*> meshes;
@@ -227,6 +234,8 @@ void WeaponInventory::describe(TypeBuilder<WeaponInventory>& t) {
       .field("lowerTime", &WeaponInventory::lowerTime)
       .field("raiseTime", &WeaponInventory::raiseTime)
       .field("aimNode", &WeaponInventory::aimNode)
+      .field("offhandModel", &WeaponInventory::offhandModel)
+      .field("scoped", &WeaponInventory::scoped)
       .property<bool>("switching", [](WeaponInventory& i) { return i.isSwitching(); })
       .method("SwitchWeapon", &WeaponInventory::SwitchWeapon)
       .method("RefillGrenades", &WeaponInventory::RefillGrenades)

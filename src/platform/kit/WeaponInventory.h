@@ -29,6 +29,8 @@ class WeaponInventory : public Component {
   float lowerTime = 0.2f;           ///< Seconds to put a weapon away. [>= 0]
   float raiseTime = 0.2f;           ///< Seconds to bring a weapon up. [>= 0]
   Ref<Node> aimNode;                ///< Where shots start and point; the camera when empty.
+  Ref<SceneObject> offhandModel;    ///< Shown in the free hand while it throws a grenade.
+  bool scoped = false;  ///< The view is through a scope: the weapon in hand is not drawn.
 
   // Null, with one error line, past the list or for an entry without a weapon.
   WeaponUnit* unitAt(int index) const;
@@ -61,7 +63,8 @@ class WeaponInventory : public Component {
   void onStart() override;
   void onFrame() override;
   // In third person the camera orbits behind the player, where the weapon in hand would hang
-  // in front of it: the weapons' view models are drawn only in first person.
+  // in front of it: the weapons' view models are drawn only in first person, and not through
+  // a scope.
   void onLateFrame() override;
   static void describe(TypeBuilder<WeaponInventory>& t);
 

@@ -12,6 +12,12 @@ namespace outpost {
 
 void WeaponSway::onWake() {
   rest_ = node().localPosition();
+  restRotation_ = node().localRotation();
+}
+
+void WeaponSway::addKick(float recoil) {
+  // Capped, so a long burst shakes the gun rather than pushing it out of the picture.
+  kick = std::min(kick + std::max(0.0f, recoil), 6.0f);
 }
 
 void WeaponSway::onFrame() {
@@ -29,7 +35,9 @@ void WeaponSway::onFrame() {
   const float raise = std::clamp(turnY * swayAmount + bob, -maxSway, maxSway);
   localSide += (side - localSide) * t;
   localRaise += (raise - localRaise) * t;
-  node().setLocalPosition(rest_ + Vec3{localSide, localRaise, 0});
+  kick *= std::max(0.0f, 1.0f - kickRecovery * dt);
+  node().setLocalPosition(rest_ + Vec3{localSide, localRaise, -kick * kickBack});
+  node().setLocalRotation(restRotation_ * Quat::euler(-kick * kickLift, 0, 0));
 }
 
 void WeaponSway::describe(TypeBuilder<WeaponSway>& t) {
@@ -37,7 +45,11 @@ void WeaponSway::describe(TypeBuilder<WeaponSway>& t) {
       .field("maxSway", &WeaponSway::maxSway)
       .field("follow", &WeaponSway::follow)
       .field("localSide", &WeaponSway::localSide)
-      .field("localRaise", &WeaponSway::localRaise);
+      .field("localRaise", &WeaponSway::localRaise)
+      .field("kickBack", &WeaponSway::kickBack)
+      .field("kickLift", &WeaponSway::kickLift)
+      .field("kickRecovery", &WeaponSway::kickRecovery)
+      .field("kick", &WeaponSway::kick);
 }
 
 OUTPOST_COMPONENT(WeaponSway);

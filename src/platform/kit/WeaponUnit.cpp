@@ -7,6 +7,9 @@
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/kit/CameraContract.h"
+#include "platform/kit/CombatEffects.h"
 #include "platform/kit/DamageRouter.h"
 #include "platform/kit/Grenade.h"
 #include "platform/kit/KitLocator.h"
@@ -15,12 +18,18 @@
 #include "platform/kit/PlayerVitals.h"
 #include "platform/kit/ShotSpread.h"
 #include "platform/kit/WeaponInventory.h"
+#include "platform/kit/WeaponSway.h"
 
 namespace outpost {
 
 namespace {
 [[maybe_unused]] const bool kindRegistered =
     TypeRegistry::declareEnum<WeaponKind>("WeaponKind", {{"Gun", 0}, {"Melee", 1}, {"Grenade", 2}});
+
+// A shot into the open sky still draws its tracer this far, metres.
+constexpr float kMissTracerLength = 120;
+// Metres in front of the player's muzzle where its tracer starts.
+constexpr float kTracerSkip = 3;
 
 // The first hit along a ray that is not part of the player, or null.
 const ColliderHit* firstForeignHit(const std::vector<ColliderHit>& hits,
@@ -101,17 +110,47 @@ void WeaponUnit::shoot() {
   KitSounds::play(w, fireSound, origin);
   const PlayerVitals* vitals = inv->vitals();
   const float cone = vitals && vitals->zoomed ? zoomSpread : spread;
+  std::vector<Vec3> stops;
   if (PhysicsSystem* physics = w.system<PhysicsSystem>()) {
     for (int i = 0; i < std::max(1, pellets); ++i) {
       const Vec3 dir = ShotSpread::scatter(aim, cone, w.random());
       auto hits = physics->raycastAll(origin, dir, range, hitMask);
-      if (const ColliderHit* h = firstForeignHit(hits, *inv))
-        if (Collider* c = h->collider.get())
-          DamageRouter::apply(c->object(), damage, DamageSource::player(origin));
+      const ColliderHit* h = firstForeignHit(hits, *inv);
+      Collider* c = h ? h->collider.get() : nullptr;
+      if (!c) {
+        stops.push_back(origin + dir * std::min(range, kMissTracerLength));
+        continue;
+      }
+      stops.push_back(h->point);
+      CombatEffects::impact(w, h->point, h->normal, ImpactSurface::of(c->object()));
+      DamageRouter::apply(c->object(), damage, DamageSource::player(origin));
     }
   }
+  showShot(origin, stops);
   if (auto* look = KitLocator::of(w).look(w))
     look->addRecoil(-recoil, w.random().range(-0.3f, 0.3f) * recoil);
+}
+
+void WeaponUnit::showShot(Vec3 origin, const std::vector<Vec3>& stops) {
+  World& w = world();
+  WeaponInventory* inv = inventory();
+  if (WeaponSway* sway = inv ? inv->object().getComponent<WeaponSway>() : nullptr)
+    sway->addKick(recoil);
+  const CameraContract* cam = CameraContract::find(w);
+  // Bullets come from the gun as the player sees it; in third person from where they start.
+  Vec3 from = origin;
+  if (cam && !cam->thirdPersonActive) {
+    from = node().transformPoint(muzzle);
+    const Node& eye = cam->node();
+    const Vec3 inCamera = Mat4::view(eye.position(), eye.rotation()).transformPoint(from);
+    CombatEffects::muzzleFlash(w, inCamera, Vec3::forward(), flashSize, true);
+  }
+  if (!semiAuto && !stops.empty()) {
+    // Seen from right behind the gun, a tracer from the muzzle itself would fill the view.
+    const Vec3 path = stops.front() - from;
+    const float skip = std::min(kTracerSkip, path.length() * 0.5f);
+    CombatEffects::tracer(w, from + path.normalized() * skip, stops.front());
+  }
 }
 
 void WeaponUnit::Reload() {
@@ -151,8 +190,10 @@ Routine WeaponUnit::Swing(float blow, bool withMeleeWeapon) {
   KitSounds::play(world(), fireSound, origin);
   auto hits = physics->raycastAll(origin, aim, meleeRange, hitMask);
   if (const ColliderHit* h = firstForeignHit(hits, *inv))
-    if (Collider* c = h->collider.get())
+    if (Collider* c = h->collider.get()) {
+      CombatEffects::impact(world(), h->point, h->normal, ImpactSurface::of(c->object()));
       DamageRouter::apply(c->object(), blow, DamageSource::player(origin, withMeleeWeapon));
+    }
 }
 
 bool WeaponUnit::throwGrenade() {
@@ -172,6 +213,16 @@ bool WeaponUnit::throwGrenade() {
   body->mass = 0.4f;
   body->bounce = 0.3f;
   body->applySettings();
+  // The grenade as it flies: an olive ball with its lever.
+  SceneObject& shell = w.createObject("Shell", &g);
+  shell.node().setLocalScale({0.11f, 0.13f, 0.11f});
+  auto* look = shell.addComponent<MeshRenderer>();
+  look->shape = MeshShape::Sphere;
+  look->colour = {0.3f, 0.35f, 0.2f, 1};
+  SceneObject& lever = w.createObject("Lever", &g);
+  lever.node().setLocalPosition({0, 0.06f, 0.02f});
+  lever.node().setLocalScale({0.025f, 0.03f, 0.07f});
+  lever.addComponent<MeshRenderer>()->colour = {0.55f, 0.55f, 0.5f, 1};
   auto* grenade = g.addComponent<Grenade>();
   grenade->fuseTime = fuseTime;
   grenade->radius = blastRadius;
@@ -204,6 +255,11 @@ void WeaponUnit::describe(TypeBuilder<WeaponUnit>& t) {
       .field("hitMask", &WeaponUnit::hitMask)
       .field("readyTime", &WeaponUnit::readyTime)
       .field("fpZoomInThirdPerson", &WeaponUnit::fpZoomInThirdPerson)
+      .field("muzzle", &WeaponUnit::muzzle)
+      .field("flashSize", &WeaponUnit::flashSize)
+      .field("zoomFactor", &WeaponUnit::zoomFactor)
+      .field("zoomLookScale", &WeaponUnit::zoomLookScale)
+      .field("scopeOverlay", &WeaponUnit::scopeOverlay)
       .field("meleeSwingDelay", &WeaponUnit::meleeSwingDelay)
       .field("meleeRange", &WeaponUnit::meleeRange)
       .field("meleeDamage", &WeaponUnit::meleeDamage)

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
 #include "platform/engine/physics/LayerMatrix.h"
 
 namespace outpost {
@@ -39,6 +41,14 @@ class WeaponUnit : public Component {
   uint32_t hitMask = kAllLayers;
   float readyTime = 0.35f;           ///< Seconds after a switch before it fires.
   bool fpZoomInThirdPerson = false;  ///< Aiming it in third person switches to first person.
+
+  // --- Look (automatic guns also draw a tracer with every shot)
+  Vec3 muzzle{0, 0, 0.3f};  ///< Where shots leave, metres in the weapon's own space.
+  float flashSize = 0.16f;  ///< Metres across the muzzle flash. [> 0]
+  // Aimed, the camera's field of view is multiplied by this: 1 keeps it, 0.3 is a sniper scope.
+  float zoomFactor = 1;       ///< [0.05..1]
+  float zoomLookScale = 1;    ///< Aimed, look sensitivity is multiplied by this. [> 0]
+  bool scopeOverlay = false;  ///< Aimed, the view is through a scope and the weapon is hidden.
 
   // --- Melee (a melee weapon, or a gun's bash)
   float meleeSwingDelay = 0;  ///< Seconds from the swing to the blow; 0 for guns.
@@ -82,6 +92,8 @@ class WeaponUnit : public Component {
  private:
   bool ready() const;
   void shoot();
+  // The flash, kick and tracer of a shot, and what each pellet struck.
+  void showShot(Vec3 origin, const std::vector<Vec3>& stops);
 
   int startingAmmo_ = 0;
   bool recorded_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/core/PlayerSettings.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/EngineInput.h"
 #include "platform/engine/input/InputBindings.h"
@@ -17,20 +18,24 @@ bool inside(const PixelRect& r, Vec2 p) {
 }
 }  // namespace
 
-// Within a thumb's reach of the right edge, every button at least 96 reference pixels, and
-// clear of the HUD kept to the same corner: the ammo count and the grenade button below them,
-// the pause button above, the ammo refill offer to their left. Grenades are thrown with the
-// HUD's own grenade button, which a tap presses.
-const std::array<TouchButton, 6>& TouchControls::buttons() {
-  static const std::array<TouchButton, 6> kButtons = {{
-      {Action::Fire, "Fire", {30, 235, 140, 140}},
-      {Action::Reload, "Reload", {185, 235, 100, 100}},
-      {Action::Aim, "Aim", {185, 350, 100, 100}},
-      {Action::Jump, "Jump", {50, 390, 100, 100}},
-      {Action::Crouch, "Crouch", {300, 235, 100, 100}},
-      {Action::NextWeapon, "Swap", {300, 350, 100, 100}},
-  }};
+const std::array<TouchButton, TouchLayout::kButtons>& TouchControls::buttons() {
+  static const std::array<TouchButton, TouchLayout::kButtons> kButtons = [] {
+    const TouchLayout shipped = TouchLayout::defaults();
+    return std::array<TouchButton, TouchLayout::kButtons>{{
+        {Action::Fire, "Fire", shipped.buttons[0]},
+        {Action::Reload, "Reload", shipped.buttons[1]},
+        {Action::Aim, "Aim", shipped.buttons[2]},
+        {Action::Jump, "Jump", shipped.buttons[3]},
+        {Action::Crouch, "Crouch", shipped.buttons[4]},
+        {Action::NextWeapon, "Swap", shipped.buttons[5]},
+    }};
+  }();
   return kButtons;
+}
+
+const TouchLayout& TouchControls::layout() const {
+  static const TouchLayout shipped = TouchLayout::defaults();
+  return layout_ ? *layout_ : shipped;
 }
 
 void TouchControls::setScreenSize(int windowWidth, int windowHeight) {
@@ -43,15 +48,23 @@ float TouchControls::scale() const {
 }
 
 PixelRect TouchControls::screenRect(const TouchButton& button) const {
+  const auto& all = buttons();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i].action == button.action) return screenRect(i);
+  return {};
+}
+
+PixelRect TouchControls::screenRect(std::size_t button) const {
   const float s = scale();
-  const TouchPlace& p = button.place;
+  const TouchPlace& p = layout().buttons.at(button);
   return {window_.x - (p.fromRight + p.width) * s, window_.y - (p.fromBottom + p.height) * s,
           p.width * s, p.height * s};
 }
 
 Vec2 TouchControls::stickCentre() const {
   const float s = scale();
-  return {kStickFromBottomLeft.x * s, window_.y - kStickFromBottomLeft.y * s};
+  const Vec2 at = layout().stickFromBottomLeft;
+  return {at.x * s, window_.y - at.y * s};
 }
 
 bool TouchControls::held(Action action) const {
@@ -73,12 +86,21 @@ void TouchControls::setHeld(EngineInput& input, std::size_t button, bool on) {
 void TouchControls::begin(const Touch& touch) {
   const auto& all = buttons();
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (inside(screenRect(all[i]), touch.position)) {
+    if (inside(screenRect(i), touch.position)) {
       fingers_.push_back({touch.id, Role::Button, i, touch.position});
       return;
     }
   // One finger steers; a second one on the left looks, as thumbs shift during play.
-  const bool stick = touch.position.x < kStickZoneRight * scale() && !stickActive_;
+  // The stick's side of the screen steers: the left part as shipped, the right part for a
+  // player who moved the stick over there.
+  const TouchLayout& l = layout();
+  const float width = window_.x / scale(), x = touch.position.x / scale();
+  const float reach = l.stickRadius + 100;
+  const bool onStickSide =
+      l.stickFromBottomLeft.x < width / 2
+          ? x < std::max(kStickZoneRight, l.stickFromBottomLeft.x + reach)
+          : x > std::min(width - kStickZoneRight, l.stickFromBottomLeft.x - reach);
+  const bool stick = onStickSide && !stickActive_;
   if (stick) stickActive_ = true;
   fingers_.push_back({touch.id, stick ? Role::Stick : Role::Look, 0, touch.position});
 }
@@ -94,7 +116,9 @@ void TouchControls::letGo(EngineInput& input) {
   fingers_.clear();
 }
 
-void TouchControls::update(EngineInput& input) {
+void TouchControls::update(EngineInput& input, const PlayerSettings* settings) {
+  static const PlayerSettings defaults;
+  const PlayerSettings& look = settings ? *settings : defaults;
   const bool show = visible && input.inPlay();
   // Fingers already down when the controls come back are left alone until they lift.
   if (!show && shown_) letGo(input);
@@ -122,15 +146,17 @@ void TouchControls::update(EngineInput& input) {
         break;
       }
       case Role::Look: {
-        const Vec2 moved = (touch.position - finger->last) * (1 / s);
-        if (moved.x != 0) input.addAxisDelta(kAxisMouseX, moved.x * lookSensitivity);
-        if (moved.y != 0) input.addAxisDelta(kAxisMouseY, -moved.y * lookSensitivity);
+        // Reference pixels, so a finger turns as far on any screen; up is +.
+        const Vec2 moved = (touch.position - finger->last) * (look.touchDegreesPerPixel() / s);
+        const Vec2 units = look.lookUnits({moved.x, -moved.y});
+        if (units.x != 0) input.addAxisDelta(kAxisMouseX, units.x);
+        if (units.y != 0) input.addAxisDelta(kAxisMouseY, units.y);
         break;
       }
       case Role::Button:
         // Sliding off a button lets go of it, as a real button would.
         setHeld(input, finger->button,
-                !ending && inside(screenRect(buttons().at(finger->button)), touch.position));
+                !ending && inside(screenRect(finger->button), touch.position));
         break;
     }
     finger->last = touch.position;
@@ -139,7 +165,10 @@ void TouchControls::update(EngineInput& input) {
 }
 
 void TouchControls::afterLateFrame(World& world) {
-  update(inputOf(world));
+  const PlayerSettings& settings = PlayerSettings::of(world);
+  layout_ = &TouchLayout::of(world);
+  opacity_ = settings.touchOpacity;
+  update(inputOf(world), &settings);
 }
 
 void TouchControls::draw(SceneFrame& frame) const {
@@ -147,7 +176,10 @@ void TouchControls::draw(SceneFrame& frame) const {
   UiCanvasDraw canvas;
   canvas.sortingOrder = 1000;           // over the HUD, under nothing
   canvas.referenceResolution = {0, 0};  // placed in window pixels already
-  const Color base{0.1f, 0.1f, 0.1f, 0.35f}, knob{0.9f, 0.9f, 0.9f, 0.6f};
+  // The player's opacity; the shipped 0.6 draws the controls as they were designed.
+  const float fade = opacity_ / 0.6f;
+  const Color base{0.1f, 0.1f, 0.1f, 0.35f * fade},
+      knob{0.9f, 0.9f, 0.9f, std::min(1.0f, 0.6f * fade)};
   const Vec2 centre = stickCentre();
   const float r = stickRadius();
   canvas.roundRect({centre.x - r, centre.y - r, 2 * r, 2 * r}, base, r);
@@ -157,7 +189,7 @@ void TouchControls::draw(SceneFrame& frame) const {
                    knobRadius);
   const auto& all = buttons();
   for (std::size_t i = 0; i < all.size(); ++i)
-    canvas.button(screenRect(all[i]), std::string(all[i].label), {0.25f, 0.27f, 0.22f, 0.6f},
+    canvas.button(screenRect(i), std::string(all[i].label), {0.25f, 0.27f, 0.22f, opacity_},
                   held_.at(i) ? ButtonLook::Pressed : ButtonLook::Normal);
   frame.canvases.push_back(std::move(canvas));
 }

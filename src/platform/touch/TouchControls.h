@@ -13,48 +13,48 @@
 #include "platform/engine/input/Action.h"
 #include "platform/engine/input/Touch.h"
 #include "platform/engine/render/SceneFrame.h"
+#include "platform/touch/TouchLayout.h"
 
 namespace outpost {
 
 class EngineInput;
-
-// Where a control sits, in reference pixels of the 1280 x 720 layout measured from the screen
-// edge it keeps to, so that it keeps its distance from the HUD beside it on any screen shape.
-struct TouchPlace {
-  float fromRight = 0, fromBottom = 0, width = 0, height = 0;
-};
+class PlayerSettings;
 
 struct TouchButton {
   Action action;
   std::string_view label;
-  TouchPlace place;  ///< Kept to the bottom-right corner, as the HUD's ammo and grenade are.
+  TouchPlace place;  ///< The shipped place, kept to the bottom-right corner as the HUD's ammo
+                     ///< and grenade are; the player's layout may move it.
 };
 
 class TouchControls : public WorldSystem {
  public:
   static constexpr Vec2 kReference{1280, 720};
-  // The stick keeps to the bottom-left corner, above the health bar.
-  static constexpr Vec2 kStickFromBottomLeft{200, 250};
-  static constexpr float kStickRadius = 110;
   // Fingers landing left of this (reference pixels from the left edge) steer the stick, right
-  // of it (off the buttons) look around.
+  // of it (off the buttons) look around; a stick moved to the right half mirrors it.
   static constexpr float kStickZoneRight = 560;
-  // Look-axis units per reference pixel dragged.
-  float lookSensitivity = 0.25f;
   bool visible = true;  ///< Off: never shown, even in play.
 
-  static const std::array<TouchButton, 6>& buttons();
+  static const std::array<TouchButton, TouchLayout::kButtons>& buttons();
 
   // Touches come in window pixels; the controls are scaled to the screen as UI canvases are.
   void setScreenSize(int windowWidth, int windowHeight);
+  // Where the controls are laid out: the world's layout once the controls have run a frame in
+  // a world; the shipped layout until then, or when set to null.
+  void setLayout(const TouchLayout* layout) { layout_ = layout; }
+  const TouchLayout& layout() const;
   // Where the controls are on the current screen, in window pixels (origin top left, y down).
   PixelRect screenRect(const TouchButton& button) const;
+  PixelRect screenRect(std::size_t button) const;
   Vec2 stickCentre() const;
-  float stickRadius() const { return kStickRadius * scale(); }
+  float stickRadius() const { return layout().stickRadius * scale(); }
+  // Window pixels per reference pixel.
+  float scale() const;
 
-  // Reads this frame's touches and writes the input that the next frame shows. Out of play
-  // the controls hide and let go of everything they held.
-  void update(EngineInput& input);
+  // Reads this frame's touches and writes the input that the next frame shows, turning the
+  // view at the player's look settings (the defaults when null). Out of play the controls hide
+  // and let go of everything they held.
+  void update(EngineInput& input, const PlayerSettings* settings = nullptr);
   bool shown() const { return shown_; }
   // After the late frames: the controls show or hide in the frame play stops or resumes.
   void afterLateFrame(World& world) override;
@@ -72,14 +72,15 @@ class TouchControls : public WorldSystem {
     std::size_t button;  // into buttons(), for Role::Button
     Vec2 last;           // window pixels
   };
-  float scale() const;
   void begin(const Touch& touch);
   void setHeld(EngineInput& input, std::size_t button, bool on);
   void letGo(EngineInput& input);
 
   Vec2 window_{1280, 720};
   std::vector<Finger> fingers_;
-  std::array<bool, 6> held_{};
+  std::array<bool, TouchLayout::kButtons> held_{};
+  const TouchLayout* layout_ = nullptr;
+  float opacity_ = 0.6f;
   Vec2 stick_;
   bool stickActive_ = false;
   bool shown_ = false;

@@ -135,3 +135,56 @@ TEST(InputBindings, MalformedTextIsRefusedWithOneWarning) {
     EXPECT_EQ(warnings[0].rfind("Input bindings: refused, ", 0), 0u) << warnings[0];
   }
 }
+
+namespace {
+
+TEST(InputBindings, TheGamepadHasItsOwnColumnAndAFileFromBeforeKeepsItsDefaults) {
+  const InputBindings b = InputBindings::defaults();
+  EXPECT_EQ(b.padKeys(Action::Fire), std::vector<Key>{Key::PadRightTrigger});
+  EXPECT_EQ(b.padKeys(Action::Aim), std::vector<Key>{Key::PadLeftTrigger});
+  EXPECT_EQ(b.padKeys(Action::Jump), std::vector<Key>{Key::PadA});
+  EXPECT_EQ(b.padKeys(Action::Pause), std::vector<Key>{Key::PadStart});
+  for (std::size_t i = 0; i < kActionCount; ++i)
+    for (Key key : b.padKeys(Action(i))) EXPECT_TRUE(isPadKey(key)) << keyName(key);
+  // A file saved before the gamepad existed names only the keyboard's keys.
+  std::optional<InputBindings> old = InputBindings::fromJson(R"({"actions": {"Fire": ["F"]}})");
+  ASSERT_TRUE(old.has_value());
+  EXPECT_EQ(old->keys(Action::Fire), std::vector<Key>{Key::F});
+  EXPECT_EQ(old->padKeys(Action::Fire), std::vector<Key>{Key::PadRightTrigger});
+  // A rebound pad button reads back.
+  InputBindings changed = b;
+  changed.setPadKeys(Action::Jump, {Key::PadY});
+  std::optional<InputBindings> back = InputBindings::fromJson(changed.toJson());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, changed);
+}
+
+TEST(InputBindings, BindingAKeyReplacesTheSlotsKeyAndASwapGivesTheOtherTheOldOne) {
+  InputBindings b = InputBindings::defaults();
+  const std::vector<BindingSlot> slots = {BindingSlot::positive(kAxisVertical),
+                                          BindingSlot::of(Action::Jump),
+                                          BindingSlot::of(Action::Crouch)};
+  EXPECT_EQ(b.slotUsing(Key::Space, slots, BindingSlot::of(Action::Crouch)),
+            BindingSlot::of(Action::Jump));
+  EXPECT_EQ(b.slotUsing(Key::W, slots, BindingSlot::of(Action::Jump)),
+            BindingSlot::positive(kAxisVertical));
+  EXPECT_EQ(b.slotUsing(Key::K, slots, BindingSlot::of(Action::Jump)), std::nullopt);
+  // The same key on another device's column is no conflict.
+  EXPECT_EQ(b.slotUsing(Key::PadA, slots, BindingSlot::of(Action::Crouch)),
+            BindingSlot::of(Action::Jump));
+  EXPECT_EQ(b.slotUsing(Key::PadA, slots, BindingSlot::of(Action::Jump)), std::nullopt);
+
+  b.bind(BindingSlot::of(Action::Crouch), Key::Space, BindingSlot::of(Action::Jump));
+  EXPECT_EQ(b.keys(Action::Crouch), std::vector<Key>{Key::Space});
+  EXPECT_EQ(b.keys(Action::Jump), std::vector<Key>{Key::C});
+  EXPECT_EQ(b.padKeys(Action::Crouch), std::vector<Key>{Key::PadB}) << "the pad column stays";
+
+  b.bind(BindingSlot::positive(kAxisVertical), Key::UpArrow);
+  EXPECT_EQ(b.axisKeys(kAxisVertical)->positive, std::vector<Key>{Key::UpArrow});
+  EXPECT_EQ(b.axisKeys(kAxisVertical)->negative, std::vector<Key>{Key::S});
+  b.bind(BindingSlot::of(Action::Jump), Key::PadX);
+  EXPECT_EQ(b.padKeys(Action::Jump), std::vector<Key>{Key::PadX});
+  EXPECT_EQ(b.keys(Action::Jump), std::vector<Key>{Key::C});
+}
+
+}  // namespace

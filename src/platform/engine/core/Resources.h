@@ -9,18 +9,29 @@ namespace outpost {
 
 class Resources {
  public:
-  explicit Resources(std::string root = defaultRoot()) : root_(std::move(root)) {}
+  // `throughSdl`: files are read with SDL's file access, which on Android reads a relative path
+  // from the APK's assets; otherwise straight from the file system.
+  explicit Resources(std::string root = defaultRoot(), bool throughSdl = kThroughSdl)
+      : root_(std::move(root)), throughSdl_(throughSdl) {}
   const std::string& root() const { return root_; }
   // The full path of an asset, or nothing when the path would leave the asset root.
   std::optional<std::string> resolve(std::string_view relative) const;
   // The file's bytes, or nothing (missing, unreadable or outside the root).
   std::optional<std::string> readText(std::string_view relative) const;
   bool exists(std::string_view relative) const;
-  // OUTPOST_ASSETS, else the folder next to the executable, else the source tree's.
+  // OUTPOST_ASSETS, else the folder next to the executable, else the source tree's; read through
+  // SDL, the root of the APK's assets.
   static std::string defaultRoot();
 
  private:
+#ifdef OUTPOST_ASSETS_FROM_SDL
+  static constexpr bool kThroughSdl = true;
+#else
+  static constexpr bool kThroughSdl = false;
+#endif
+
   std::string root_;
+  bool throughSdl_;
 };
 
 }  // namespace outpost

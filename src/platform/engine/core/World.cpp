@@ -648,10 +648,15 @@ void World::loadScene(int index, bool background) {
     log::error("no scene source: cannot load scene " + std::to_string(index));
     return;
   }
-  PendingLoad p{index, background ? backgroundLoadFrames : 0, {}};
+  PendingLoad p{
+      index, background ? backgroundLoadFrames : 0, {}, std::make_shared<std::atomic<float>>(0.0f)};
   if (background) {
     auto source = sceneSource_;
-    p.prepared = std::async(std::launch::async, [source, index] { return source->prepare(index); });
+    auto progress = p.prepareProgress;
+    p.prepared = std::async(std::launch::async, [source, index, progress] {
+      return source->prepare(index,
+                             [progress](float f) { progress->store(std::clamp(f, 0.0f, 1.0f)); });
+    });
   }
   pendingLoad_ = std::move(p);
 }
@@ -672,8 +677,16 @@ void World::applySceneLoad() {
         p.prepared.valid() ? p.prepared.get() : sceneSource_->prepare(p.index);
     swapInScene(p.index, prepared);
   } catch (const std::exception& e) {
+    ++loadFailures_;
+    lastFailedScene_ = p.index;
     log::error(std::string("scene ") + std::to_string(p.index) + " not loaded: " + e.what());
   }
+}
+
+float World::sceneLoadProgress() const {
+  if (!pendingLoad_) return 1;
+  // Building the scene is the last tenth; it happens in one frame once preparing is done.
+  return 0.9f * pendingLoad_->prepareProgress->load();
 }
 
 void World::loadSceneNow(int index) {

@@ -1,6 +1,7 @@
 // The running engine: scenes, the frame loop, time, scheduled calls, routines and messages.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <future>
@@ -93,6 +94,13 @@ class World {
   void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
   void loadScene(int index, bool background = false);
   bool sceneLoadPending() const { return pendingLoad_.has_value(); }
+  // How far a pending load has got, 0..1: its preparation on the worker thread, and the last
+  // step, building, once the new scene is in. 1 with no load pending.
+  float sceneLoadProgress() const;
+  // Loads that failed since the world began, and the index the last one asked for; the
+  // running scene stays and the log names the cause.
+  int sceneLoadFailures() const { return loadFailures_; }
+  int lastFailedScene() const { return lastFailedScene_; }
   // Frames a background load waits before it swaps scenes.
   int backgroundLoadFrames = 3;
   // Loads a scene at once, outside the frame loop (start-up, tests). Throws on a bad scene.
@@ -182,6 +190,7 @@ class World {
     int index;
     int framesLeft;
     std::future<std::shared_ptr<const void>> prepared;
+    std::shared_ptr<std::atomic<float>> prepareProgress;  // 0..1, written by the worker
   };
   struct Message {
     std::string object, method, text;
@@ -234,6 +243,8 @@ class World {
   std::unique_ptr<Scene> active_;
   std::shared_ptr<SceneSource> sceneSource_;
   std::optional<PendingLoad> pendingLoad_;
+  int loadFailures_ = 0;
+  int lastFailedScene_ = -1;
 
   std::vector<Component*> components_;  // woken components, in wake order; null = removed
   // Per place in components_; a byte each, so the frame passes skip without touching a component.

@@ -267,6 +267,11 @@ bool EngineInput::keyUp(Key key) const {
   return keyFlag(key, &Button::up);
 }
 
+bool EngineInput::keyDownRaw(Key key) const {
+  const Button* b = entryFor(keys_, key);
+  return b && b->down;
+}
+
 bool EngineInput::keyHeld(Key key) const {
   return keyFlag(key, &Button::held);
 }
@@ -277,7 +282,8 @@ bool EngineInput::anyKey(const std::vector<Key>& keys, bool Button::*flag) const
 
 bool EngineInput::actionFlag(Action action, bool Button::*flag) const {
   const Button* b = entryFor(actions_, action);
-  return (b && b->*flag) || anyKey(bindings_.keys(action), flag);
+  return (b && b->*flag) || anyKey(bindings_.keys(action), flag) ||
+         anyKey(bindings_.padKeys(action), flag);
 }
 
 bool EngineInput::actionDown(Action a) const {

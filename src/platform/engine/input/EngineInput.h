@@ -79,11 +79,17 @@ class EngineInput {
   // controls show and the keys steer; otherwise the pointer and the keys are for the UI.
   void setInPlay(bool inPlay) { inPlay_ = inPlay; }
   bool inPlay() const { return inPlay_; }
+  // A screen waits for the player to press the key to bind: the menus' keyboard and pad
+  // navigation leave every key alone meanwhile.
+  void setKeyCapture(bool on) { keyCapture_ = on; }
+  bool keyCapture() const { return keyCapture_; }
 
   // --- Read by the game, for the current frame ---
   bool keyDown(Key key) const;  ///< Pressed this frame.
   bool keyUp(Key key) const;    ///< Released this frame.
   bool keyHeld(Key key) const;
+  // Pressed this frame, even if the UI used the press (a click is still Mouse0).
+  bool keyDownRaw(Key key) const;
   bool actionDown(Action action) const;  ///< A bound key or the virtual button went down.
   bool actionUp(Action action) const;
   bool actionHeld(Action action) const;
@@ -154,6 +160,7 @@ class EngineInput {
   float wheelGathered_ = 0;  // wheel steps not yet tapped, -1..1
   std::vector<PointerAction> pendingActions_, shownActions_;
   bool inPlay_ = false;
+  bool keyCapture_ = false;
 };
 
 }  // namespace outpost

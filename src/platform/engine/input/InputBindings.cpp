@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -45,6 +46,25 @@ const Json* member(const Json& object, const char* name) {
   return it == object.end() ? nullptr : &*it;
 }
 
+// The key lists by action under `section`, each handed to `set`; unknown actions are skipped.
+template <class Set>
+void readActions(const Json& doc, const char* section, Set set) {
+  const Json* lists = member(doc, section);
+  if (!lists) return;
+  const std::string at = std::string("/") + section;
+  if (!lists->is_object()) refuse(at, "is not an object");
+  for (const auto& [name, list] : lists->items()) {
+    const std::string where = at + "/" + name;
+    std::optional<Action> action = parseAction(name);
+    std::vector<Key> keys = readKeys(list, where);
+    if (action) {
+      set(*action, std::move(keys));
+    } else {
+      log::warning(fmt::format("Input bindings: {}: unknown action skipped", where));
+    }
+  }
+}
+
 Json keyNames(const std::vector<Key>& keys) {
   Json list = Json::array();
   for (Key key : keys) list.push_back(std::string(keyName(key)));
@@ -76,6 +96,19 @@ InputBindings InputBindings::defaults() {
   b.setKeys(Action::PreviousWeapon, {Key::WheelUp});
   b.setKeys(Action::CameraToggle, {Key::T});
   b.setKeys(Action::Pause, {Key::Escape});
+  b.setPadKeys(Action::Fire, {Key::PadRightTrigger});
+  b.setPadKeys(Action::Aim, {Key::PadLeftTrigger});
+  b.setPadKeys(Action::Jump, {Key::PadA});
+  b.setPadKeys(Action::Crouch, {Key::PadB});
+  b.setPadKeys(Action::Sprint, {Key::PadLeftStick});
+  b.setPadKeys(Action::Reload, {Key::PadX});
+  b.setPadKeys(Action::Grenade, {Key::PadDown});
+  b.setPadKeys(Action::Melee, {Key::PadRightStick});
+  b.setPadKeys(Action::Use, {Key::PadUp});
+  b.setPadKeys(Action::NextWeapon, {Key::PadRightShoulder, Key::PadY});
+  b.setPadKeys(Action::PreviousWeapon, {Key::PadLeftShoulder});
+  b.setPadKeys(Action::CameraToggle, {Key::PadBack});
+  b.setPadKeys(Action::Pause, {Key::PadStart});
   b.setAxisKeys(kAxisHorizontal, {{Key::A}, {Key::D}});
   b.setAxisKeys(kAxisVertical, {{Key::S}, {Key::W}});
   // Listed without keys so that a saved file names every axis the settings screen can bind.
@@ -94,6 +127,63 @@ const std::vector<Key>& InputBindings::keys(Action action) const {
 void InputBindings::setKeys(Action action, std::vector<Key> keys) {
   const std::size_t i = std::size_t(action);
   if (i < actions_.size()) actions_[i] = std::move(keys);
+}
+
+const std::vector<Key>& InputBindings::padKeys(Action action) const {
+  static const std::vector<Key> none;
+  const std::size_t i = std::size_t(action);
+  return i < pad_.size() ? pad_[i] : none;
+}
+
+void InputBindings::setPadKeys(Action action, std::vector<Key> keys) {
+  const std::size_t i = std::size_t(action);
+  if (i < pad_.size()) pad_[i] = std::move(keys);
+}
+
+std::vector<Key> InputBindings::keysOf(const BindingSlot& slot, bool pad) const {
+  if (slot.kind == BindingSlot::Kind::Action) return pad ? padKeys(slot.action) : keys(slot.action);
+  if (pad) return {};
+  const AxisKeys* axis = axisKeys(slot.axis);
+  if (!axis) return {};
+  return slot.kind == BindingSlot::Kind::AxisNegative ? axis->negative : axis->positive;
+}
+
+void InputBindings::setKeysOf(const BindingSlot& slot, bool pad, std::vector<Key> keys) {
+  if (slot.kind == BindingSlot::Kind::Action) {
+    if (pad)
+      setPadKeys(slot.action, std::move(keys));
+    else
+      setKeys(slot.action, std::move(keys));
+    return;
+  }
+  if (pad) return;
+  AxisKeys axis = axisKeys(slot.axis) ? *axisKeys(slot.axis) : AxisKeys{};
+  (slot.kind == BindingSlot::Kind::AxisNegative ? axis.negative : axis.positive) = std::move(keys);
+  setAxisKeys(slot.axis, std::move(axis));
+}
+
+std::optional<BindingSlot> InputBindings::slotUsing(Key key, const std::vector<BindingSlot>& slots,
+                                                    const BindingSlot& except) const {
+  for (const BindingSlot& slot : slots) {
+    if (slot == except) continue;
+    const std::vector<Key> used = keysOf(slot, isPadKey(key));
+    if (std::find(used.begin(), used.end(), key) != used.end()) return slot;
+  }
+  return std::nullopt;
+}
+
+void InputBindings::bind(const BindingSlot& slot, Key key,
+                         const std::optional<BindingSlot>& swapWith) {
+  const bool pad = isPadKey(key);
+  const std::vector<Key> old = keysOf(slot, pad);
+  if (swapWith) {
+    std::vector<Key> theirs = keysOf(*swapWith, pad);
+    std::erase(theirs, key);
+    if (!old.empty() && std::find(theirs.begin(), theirs.end(), old.front()) == theirs.end())
+      theirs.insert(theirs.begin(), old.front());
+    setKeysOf(*swapWith, pad, std::move(theirs));
+  }
+  setKeysOf(slot, pad, {key});
 }
 
 const InputBindings::AxisKeys* InputBindings::axisKeys(std::string_view axis) const {
@@ -117,12 +207,18 @@ std::string InputBindings::toJson() const {
     const Action action = Action(i);
     actions[std::string(actionName(action))] = keyNames(keys(action));
   }
+  nlohmann::ordered_json pad = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const Action action = Action(i);
+    pad[std::string(actionName(action))] = keyNames(padKeys(action));
+  }
   nlohmann::ordered_json axes = nlohmann::ordered_json::object();
   for (const auto& [name, keys] : axes_) {
     axes[name] = {{"negative", keyNames(keys.negative)}, {"positive", keyNames(keys.positive)}};
   }
   nlohmann::ordered_json doc;
   doc["actions"] = std::move(actions);
+  doc["gamepad"] = std::move(pad);
   doc["axes"] = std::move(axes);
   return doc.dump(2) + "\n";
 }
@@ -138,19 +234,8 @@ std::optional<InputBindings> InputBindings::fromJson(std::string_view text) {
   try {
     if (!doc.is_object()) refuse("/", "is not an object");
     InputBindings b = defaults();
-    if (const Json* actions = member(doc, "actions")) {
-      if (!actions->is_object()) refuse("/actions", "is not an object");
-      for (const auto& [name, list] : actions->items()) {
-        const std::string where = "/actions/" + name;
-        std::optional<Action> action = parseAction(name);
-        std::vector<Key> keys = readKeys(list, where);
-        if (action) {
-          b.setKeys(*action, std::move(keys));
-        } else {
-          log::warning(fmt::format("Input bindings: {}: unknown action skipped", where));
-        }
-      }
-    }
+    readActions(doc, "actions", [&](Action a, std::vector<Key> keys) { b.setKeys(a, keys); });
+    readActions(doc, "gamepad", [&](Action a, std::vector<Key> keys) { b.setPadKeys(a, keys); });
     if (const Json* axes = member(doc, "axes")) {
       if (!axes->is_object()) refuse("/axes", "is not an object");
       for (const auto& [name, entry] : axes->items()) {

@@ -29,7 +29,13 @@ constexpr NameTable<Key, kKeyCount> kNames{{{
     {Key::Comma, "Comma"}, {Key::Period, "Period"}, {Key::Slash, "Slash"},
     {Key::BackQuote, "BackQuote"}, {Key::Mouse0, "Mouse0"}, {Key::Mouse1, "Mouse1"},
     {Key::Mouse2, "Mouse2"}, {Key::Mouse3, "Mouse3"}, {Key::Mouse4, "Mouse4"},
-    {Key::WheelUp, "WheelUp"}, {Key::WheelDown, "WheelDown"},
+    {Key::WheelUp, "WheelUp"}, {Key::WheelDown, "WheelDown"}, {Key::PadA, "PadA"},
+    {Key::PadB, "PadB"}, {Key::PadX, "PadX"}, {Key::PadY, "PadY"}, {Key::PadBack, "PadBack"},
+    {Key::PadStart, "PadStart"}, {Key::PadLeftStick, "PadLeftStick"},
+    {Key::PadRightStick, "PadRightStick"}, {Key::PadLeftShoulder, "PadLeftShoulder"},
+    {Key::PadRightShoulder, "PadRightShoulder"}, {Key::PadUp, "PadUp"},
+    {Key::PadDown, "PadDown"}, {Key::PadLeft, "PadLeft"}, {Key::PadRight, "PadRight"},
+    {Key::PadLeftTrigger, "PadLeftTrigger"}, {Key::PadRightTrigger, "PadRightTrigger"},
 }}};
 // clang-format on
 

@@ -21,10 +21,20 @@ enum class Key : std::uint8_t {
   BackQuote,
   Mouse0, Mouse1, Mouse2, Mouse3, Mouse4,  // left, right, middle, back, forward
   WheelUp, WheelDown,  // one tap per wheel step, so the wheel can be bound like a key
+  // A gamepad's buttons by position (A is the bottom face button), the d-pad, and the triggers
+  // pulled past half way.
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftStick, PadRightStick,
+  PadLeftShoulder, PadRightShoulder, PadUp, PadDown, PadLeft, PadRight,
+  PadLeftTrigger, PadRightTrigger,
 };
 // clang-format on
 
-inline constexpr std::size_t kKeyCount = std::size_t(Key::WheelDown) + 1;
+inline constexpr std::size_t kKeyCount = std::size_t(Key::PadRightTrigger) + 1;
+
+// A gamepad's button rather than a key of the keyboard or a mouse button.
+constexpr bool isPadKey(Key key) {
+  return key >= Key::PadA && key <= Key::PadRightTrigger;
+}
 
 // "A", "1", "Space", "LeftShift", "Mouse0"...; empty for a value outside the enum.
 std::string_view keyName(Key key);

@@ -1,21 +1,23 @@
-// Keeps muzzle flashes and hit sparks alive for their short lives and turns them into billboards.
+// Keeps flashes, tracers, sparks, puffs and smoke alive for their short lives and turns them into
+// billboards.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <vector>
 
-#include "platform/engine/render/ViewCamera.h"
 #include "platform/engine/render/Effect.h"
+#include "platform/engine/render/ViewCamera.h"
 
 namespace outpost {
 
-// One corner of an additive billboard, ready for the effect shader.
+// One corner of a billboard, ready for the effect shader. Colours are premultiplied: glows carry
+// no alpha and only add light, clouds carry alpha and cover what is behind them.
 struct EffectVertex {
   Vec3 position;  ///< World metres.
   Vec2 corner;    ///< -1..1 across the billboard; the shader draws the glow from it.
-  Color colour;   ///< Already scaled by the fade; added to the picture.
-  float shape;    ///< 0 round glow, 1 four-pointed star.
+  Color colour;   ///< Already scaled by the fade.
+  float shape;    ///< 0 round glow, 1 four-pointed star, 2 soft cloud, 3 streak.
 };
 
 class EffectSystem {
@@ -33,16 +35,30 @@ class EffectSystem {
 
  private:
   struct Particle {
-    Vec3 position;  // world, or camera space for view-model particles
+    Vec3 position;  // world, or camera space for view-model particles; a tracer's head
     Vec3 velocity;  // metres a second in the same space
     Color colour;
     float size = 0;
+    float growth = 0;  // metres of size gained a second
+    float drag = 0;    // share of the speed lost a second
     float age = 0, life = 0;
-    float gravity = 0;
-    bool star = false, streak = false, onViewModel = false;
+    float gravity = 0;  // metres a second squared, downwards; negative rises
+    float fadeIn = 0;   // seconds to come up to full strength
+    std::uint8_t shape = 0;
+    bool streak = false, onViewModel = false, solid = false;
+    // Tracers: where the bullet left and how long the bright streak is behind its head.
+    bool tracer = false;
+    Vec3 origin, end;
+    float length = 0, travelled = 0;
   };
 
   void push(const Particle& particle);
+  void addFlash(const Effect& effect, Vec3 dir, float size);
+  void addSparks(const Effect& effect, Vec3 dir, float size);
+  void addTracer(const Effect& effect, float size);
+  void addPuff(const Effect& effect, Vec3 dir, float size);
+  void addFireball(const Effect& effect, float size);
+  void addSmoke(const Effect& effect, float size);
   float random01();
   Vec3 randomInSphere();
 

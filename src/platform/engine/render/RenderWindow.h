@@ -19,7 +19,11 @@ struct WindowSettings {
   bool vsync = true;
   // Never shown: for screenshots and tests. Under SDL's offscreen driver every window is hidden.
   bool hidden = false;
+#ifdef OUTPOST_GLES
+  GlApi api = GlApi::Es30;  // what phones have
+#else
   GlApi api = GlApi::Core33;
+#endif
 };
 
 struct PixelSize {

@@ -148,6 +148,7 @@ void Renderer::beginFrame(const ViewCamera& camera, const Lighting& lighting) {
   viewOpaque_.clear();
   viewTransparent_.clear();
   shadows_.clear();
+  shownEffects_ = nullptr;
   building_ = {};
   inFrame_ = true;
 }
@@ -338,9 +339,10 @@ void Renderer::drawShadows() {
 void Renderer::drawEffects(bool viewModel, const Mat4& viewProjection) {
   effectData_.clear();
   effects_.build(camera_, viewModel, effectData_);
+  if (shownEffects_) shownEffects_->build(camera_, viewModel, effectData_);
   if (effectData_.empty()) return;
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   effectShader_.use();
@@ -405,8 +407,9 @@ void Renderer::endFrame() {
   }
   drawEffects(false, viewProjection_);
 
-  const bool anyViewModel =
-      !viewModelOpaque.empty() || !viewModelBlended.empty() || effects_.liveParticles() > 0;
+  const bool anyViewModel = !viewModelOpaque.empty() || !viewModelBlended.empty() ||
+                            effects_.liveParticles() > 0 ||
+                            (shownEffects_ && shownEffects_->liveParticles() > 0);
   if (anyViewModel) {
     const Mat4 viewModelProjection = camera_.viewModelProjection(aspect) * view_;
     glDepthMask(GL_TRUE);
@@ -421,6 +424,7 @@ void Renderer::endFrame() {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  shownEffects_ = nullptr;
   stats_ = building_;
 }
 

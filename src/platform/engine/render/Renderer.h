@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/engine/render/BlobShadow.h"
-#include "platform/engine/render/ViewCamera.h"
 #include "platform/engine/render/Effect.h"
 #include "platform/engine/render/EffectSystem.h"
 #include "platform/engine/render/Frustum.h"
@@ -20,6 +19,7 @@
 #include "platform/engine/render/Primitive.h"
 #include "platform/engine/render/ShaderProgram.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/render/ViewCamera.h"
 
 namespace outpost {
 
@@ -57,6 +57,8 @@ class Renderer {
   void addEffect(const Effect& effect);
   // Seconds of game time, so flashes freeze while the game is paused.
   void advanceEffects(float dt);
+  // Effects kept elsewhere (the world's) drawn with this frame's own; null for none.
+  void showEffects(const EffectSystem* effects) { shownEffects_ = effects; }
   // Draws everything collected into the bound framebuffer and forgets the draw lists.
   void endFrame();
 
@@ -112,6 +114,7 @@ class Renderer {
   std::vector<EffectVertex> effectData_;
   std::vector<Batch> worldOpaque_, worldBlended_, viewModelOpaque_, viewModelBlended_;
   EffectSystem effects_;
+  const EffectSystem* shownEffects_ = nullptr;
   RenderStats stats_, building_;
 };
 

@@ -146,11 +146,19 @@ void main() {
   float r = length(vCorner);
   float glow = clamp(1.0 - r, 0.0, 1.0);
   glow *= glow;
-  if (vShape > 0.5) {
+  if (vShape > 2.5) {
+    // A streak: bright down its middle line, fading towards its ends.
+    float across = 1.0 - abs(vCorner.x);
+    glow = across * across * (1.0 - 0.6 * vCorner.y * vCorner.y);
+  } else if (vShape > 1.5) {
+    // A cloud: full in the middle, soft at the rim.
+    glow = 1.0 - smoothstep(0.25, 1.0, r);
+  } else if (vShape > 0.5) {
     float rays = max(0.0, 1.0 - 5.0 * min(abs(vCorner.x), abs(vCorner.y))) * clamp(1.0 - r, 0.0, 1.0);
     glow = max(glow * 1.6, rays);
   }
-  oColour = vec4(vColour.rgb * glow, 0.0);
+  // Premultiplied: glows have no alpha and only add light; clouds cover what lies behind.
+  oColour = vColour * glow;
 }
 )";
 

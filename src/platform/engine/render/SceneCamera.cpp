@@ -1,5 +1,7 @@
 #include "platform/engine/render/SceneCamera.h"
 
+#include <algorithm>
+
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/World.h"
 
@@ -11,12 +13,18 @@ SceneCamera* SceneCamera::main(const World& world) {
   return nullptr;
 }
 
+float SceneCamera::viewFieldOfView() const {
+  return std::clamp(fieldOfView * std::clamp(zoomScale, 0.05f, 1.0f), 1.0f, 179.0f);
+}
+
 bool SceneCamera::countsAsMain() const {
   return enabled() && (isMain || object().tag() == kMainTag);
 }
 
 void SceneCamera::describe(TypeBuilder<SceneCamera>& t) {
   t.field("fieldOfView", &SceneCamera::fieldOfView)
+      .field("zoomScale", &SceneCamera::zoomScale)
+      .property<float>("viewFieldOfView", [](SceneCamera& c) { return c.viewFieldOfView(); })
       .field("nearClip", &SceneCamera::nearClip)
       .field("farClip", &SceneCamera::farClip)
       .field("skyGradient", &SceneCamera::skyGradient)

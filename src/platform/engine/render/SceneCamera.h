@@ -13,9 +13,11 @@ class SceneCamera : public Component {
  public:
   static constexpr const char* kMainTag = "MainCamera";
 
-  float fieldOfView = 60;  ///< Vertical, degrees. [Limit: 1..179]
-  float nearClip = 0.1f;   ///< Metres. [Limit: > 0]
-  float farClip = 500;     ///< Metres. [Limit: > nearClip]
+  float fieldOfView = 60;  ///< Vertical, degrees, before any zoom. [Limit: 1..179]
+  // Multiplies fieldOfView: below 1 narrows the view, as a scope does. [Limit: 0.05..1]
+  float zoomScale = 1;
+  float nearClip = 0.1f;  ///< Metres. [Limit: > 0]
+  float farClip = 500;    ///< Metres. [Limit: > nearClip]
   // Background: a sky gradient by view elevation, or the flat clear colour.
   bool skyGradient = true;
   Color skyTopColour{0.36f, 0.60f, 0.90f};
@@ -29,6 +31,8 @@ class SceneCamera : public Component {
   // tagged "MainCamera" or marked isMain, in scene order (the persistent scene first). Null when
   // there is none.
   static SceneCamera* main(const World& world);
+  // The vertical field of view the world is seen with now, degrees: the base times the zoom.
+  float viewFieldOfView() const;
   // Enabled, and tagged or marked main; whether its object is active is the caller's question.
   bool countsAsMain() const;
 

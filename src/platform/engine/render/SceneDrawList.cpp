@@ -65,7 +65,7 @@ class Gatherer {
     SceneDrawList::View v;
     v.position = node.position();
     v.rotation = node.rotation();
-    v.fieldOfView = c.fieldOfView;
+    v.fieldOfView = c.viewFieldOfView();
     v.nearClip = c.nearClip;
     v.farClip = c.farClip;
     v.skyGradient = c.skyGradient;

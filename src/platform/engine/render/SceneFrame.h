@@ -5,6 +5,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/BlobShadow.h"
 #include "platform/engine/render/Effect.h"
+#include "platform/engine/render/EffectSystem.h"
 #include "platform/engine/render/Lighting.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Primitive.h"
@@ -30,6 +31,8 @@ struct SceneFrame {
   std::vector<SceneDrawItem> viewModel;
   // Flashes and sparks that start this frame; they then live on for their own short life.
   std::vector<Effect> newEffects;
+  // Effects that live elsewhere (the world's), drawn as they are now. Null for none.
+  const EffectSystem* liveEffects = nullptr;
   float groundHeight = 0;  ///< Where castShadow items lay their blob.
   std::vector<UiCanvasDraw> canvases;
 

@@ -18,6 +18,7 @@ void SceneFrame::clear() {
   shadows.clear();
   viewModel.clear();
   newEffects.clear();
+  liveEffects = nullptr;
   groundHeight = 0;
   canvases.clear();
 }
@@ -94,6 +95,7 @@ void SceneRenderer::draw(const SceneFrame& frame) {
     for (const SceneDrawItem& item : frame.viewModel)
       renderer_->drawViewModel(item.primitive, item.model, item.material);
     for (const Effect& effect : frame.newEffects) renderer_->addEffect(effect);
+    renderer_->showEffects(frame.liveEffects);
     renderer_->endFrame();
   } else {
     const Color c = frame.camera.clearColour;

@@ -13,8 +13,10 @@ struct TextStyle {
   Color colour{1, 1, 1, 1};
   HorizontalAlign align = HorizontalAlign::Left;
   VerticalAlign verticalAlign = VerticalAlign::Top;
-  bool wrap = false;         ///< Break lines to fit the rect's width (between words, or any CJK).
-  float lineSpacing = 1.0f;  ///< Multiplies the font's line height.
+  bool wrap = false;          ///< Break lines to fit the rect's width (between words, or any CJK).
+  float lineSpacing = 1.0f;   ///< Multiplies the font's line height.
+  Color outline{0, 0, 0, 0};  ///< Drawn round every glyph first; alpha 0 for none.
+  float outlineWidth = 0;     ///< Pixels.
 };
 
 }  // namespace outpost

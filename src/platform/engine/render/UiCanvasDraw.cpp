@@ -71,6 +71,15 @@ void UiCanvasDraw::text(std::string utf8, const PixelRect& r, const TextStyle& s
   items.push_back(std::move(item));
 }
 
+void UiCanvasDraw::triangles(std::vector<Vec2> points, Color colour, float alpha) {
+  Item item;
+  item.kind = Item::Kind::Triangles;
+  item.points = std::move(points);
+  item.colour = colour;
+  item.alpha = alpha;
+  items.push_back(std::move(item));
+}
+
 void UiCanvasDraw::slider(const PixelRect& r, float value, Color track, Color fill, Color handle,
                           float alpha) {
   Item item;
@@ -130,7 +139,17 @@ void UiCanvasDraw::draw(UiRenderer& ui, float scale, Vec2 offset) const {
         TextStyle style = item.style;
         style.size = std::max(1.0f, style.size * scale);
         style.colour = faded(style.colour, item.alpha);
+        style.outline = faded(style.outline, item.alpha);
+        style.outlineWidth *= scale;
         ui.drawText(item.text, r, style);
+        break;
+      }
+      case Item::Kind::Triangles: {
+        std::vector<Vec2> points;
+        points.reserve(item.points.size());
+        for (Vec2 p : item.points)
+          points.push_back({offset.x + p.x * scale, offset.y + p.y * scale});
+        ui.drawTriangles(points, faded(item.colour, item.alpha));
         break;
       }
       case Item::Kind::Slider: {

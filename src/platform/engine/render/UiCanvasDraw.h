@@ -27,6 +27,8 @@ struct UiCanvasDraw {
   void image(const PixelRect& r, const Texture* texture, Color colour, float amount = 1,
              FillSweep sweep = FillSweep::FromLeft, float alpha = 1);
   void text(std::string utf8, const PixelRect& r, const TextStyle& style, float alpha = 1);
+  // Plain triangles, three points each, in reference pixels.
+  void triangles(std::vector<Vec2> points, Color colour, float alpha = 1);
   // `value` 0..1 along the track from the left.
   void slider(const PixelRect& r, float value, Color track, Color fill, Color handle,
               float alpha = 1);
@@ -42,7 +44,16 @@ struct UiCanvasDraw {
   static float fitScale(Vec2 reference, int width, int height);
 
   struct Item {
-    enum class Kind { Rect, RoundRect, Image, Text, Slider, Button, FocusRing } kind = Kind::Rect;
+    enum class Kind {
+      Rect,
+      RoundRect,
+      Image,
+      Text,
+      Slider,
+      Button,
+      FocusRing,
+      Triangles
+    } kind = Kind::Rect;
     PixelRect rect;
     Color colour, second, third;
     const Texture* texture = nullptr;
@@ -52,6 +63,7 @@ struct UiCanvasDraw {
     TextStyle style;
     ButtonLook look = ButtonLook::Normal;
     float alpha = 1;
+    std::vector<Vec2> points;
   };
   std::vector<Item> items;
 };

@@ -185,6 +185,13 @@ void UiRenderer::drawRoundedRect(const PixelRect& rect, Color colour, float radi
   }
 }
 
+void UiRenderer::drawTriangles(const std::vector<Vec2>& points, Color colour) {
+  if (colour.a <= 0 || points.size() < 3) return;
+  use(Source::Plain, nullptr);
+  for (std::size_t i = 0; i + 2 < points.size(); i += 3)
+    for (std::size_t k = i; k < i + 3; ++k) vertex(points.at(k).x, points.at(k).y, 0, 0, colour);
+}
+
 void UiRenderer::drawFrame(const PixelRect& rect, Color colour, float thickness) {
   const float t = std::clamp(thickness, 0.0f, std::min(rect.width, rect.height) * 0.5f);
   if (t <= 0) return;
@@ -216,15 +223,28 @@ void UiRenderer::drawText(std::string_view utf8, const PixelRect& rect, const Te
   }
   use(Source::Glyphs, nullptr);
   const float sx = 1.0f / float(atlas_->width()), sy = 1.0f / float(atlas_->height());
-  for (const PlacedGlyph& g : block.glyphs) {
-    const AtlasGlyph* a = atlas_->find(g.glyph, block.pixelSize);
-    if (!a || a->width == 0 || a->height == 0) continue;
-    const PixelRect where{std::round(g.penX) + float(a->left), g.baseline + float(a->top),
-                          float(a->width), float(a->height)};
-    const UvRect uv{float(a->x) * sx, float(a->y) * sy, float(a->x + a->width) * sx,
-                    float(a->y + a->height) * sy};
-    quad(where, uv, style.colour);
+  auto glyphs = [&](Vec2 shift, Color colour) {
+    for (const PlacedGlyph& g : block.glyphs) {
+      const AtlasGlyph* a = atlas_->find(g.glyph, block.pixelSize);
+      if (!a || a->width == 0 || a->height == 0) continue;
+      const PixelRect where{std::round(g.penX) + float(a->left) + shift.x,
+                            g.baseline + float(a->top) + shift.y, float(a->width),
+                            float(a->height)};
+      const UvRect uv{float(a->x) * sx, float(a->y) * sy, float(a->x + a->width) * sx,
+                      float(a->y + a->height) * sy};
+      quad(where, uv, colour);
+    }
+  };
+  if (style.outline.a > 0 && style.outlineWidth > 0) {
+    // The glyphs stamped around their place in the edge colour: eight directions read as an
+    // outline at the small widths the HUD uses.
+    const float w = style.outlineWidth;
+    constexpr float d = 0.7071f;
+    for (Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{d, d}, Vec2{-d, d},
+                     Vec2{d, -d}, Vec2{-d, -d}})
+      glyphs(dir * w, style.outline);
   }
+  glyphs({0, 0}, style.colour);
 }
 
 Vec2 UiRenderer::measureText(std::string_view utf8, float size, float wrapWidth) const {

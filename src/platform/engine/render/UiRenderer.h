@@ -45,6 +45,8 @@ class UiRenderer {
   void drawFilled(const PixelRect& rect, const Texture* texture, Color colour, FillSweep sweep,
                   float amount, UvRect uv = {});
   void drawRoundedRect(const PixelRect& rect, Color colour, float radius);
+  // Plain triangles, three points each, in pixels.
+  void drawTriangles(const std::vector<Vec2>& points, Color colour);
   // An outline drawn inside the rect's edge.
   void drawFrame(const PixelRect& rect, Color colour, float thickness);
   void drawText(std::string_view utf8, const PixelRect& rect, const TextStyle& style);

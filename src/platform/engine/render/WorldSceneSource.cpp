@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/World.h"
+#include "platform/engine/render/WorldEffects.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
@@ -139,9 +140,14 @@ void WorldSceneSource::addCanvases(World& world, SceneFrame& frame) {
       TextStyle style;
       style.size = std::max(1.0f, float(text->fontSize) * root->scaleFactor());
       style.colour = colour;
+      style.outline = text->outlineColor;
+      style.outlineWidth = text->outlineWidth * root->scaleFactor();
       alignText(text->alignment, style);
       canvas->text(text->text, pixels(item.screenRect), style, item.alpha);
-    } else if (const auto* image = dynamic_cast<const UiImage*>(graphic)) {
+    } else if (const auto* image = dynamic_cast<const UiImage*>(graphic);
+               image && image->drawnAsTriangles()) {
+      canvas->triangles(image->triangles(item.screenRect), colour, item.alpha);
+    } else if (image) {
       PixelRect r = pixels(item.screenRect);
       const float amount = std::clamp(image->fillAmount(), 0.0f, 1.0f);
       switch (image->fillMethod) {
@@ -170,6 +176,7 @@ void WorldSceneSource::addCanvases(World& world, SceneFrame& frame) {
 void WorldSceneSource::operator()(World& world, SceneFrame& frame) {
   list_.collect(world);
   addScene(list_, frame);
+  frame.liveEffects = &WorldEffects::of(world).live();
   addCanvases(world, frame);
 }
 

@@ -62,8 +62,13 @@ class Parser {
     d_.source = source_;
   }
 
-  SceneDescription scene() {
+  SceneDescription scene(const std::function<void(float)>& progress) {
+    auto tell = [&](float f) {
+      if (progress) progress(f);
+    };
     Value doc = parseText();
+    // Reading the text is about half the work; each object of the file a share of the rest.
+    tell(0.5f);
     ValueRecord& top = record(doc, {}, "a scene");
     checkKeys(top, {}, {"settings", "objects"}, "a scene");
     if (Value* settings = find(top, "settings"))
@@ -72,9 +77,13 @@ class Parser {
       Place root;
       Place p = root / "objects";
       ValueArray& a = array(*objects, p, "the objects");
-      for (std::size_t i = 0; i < a.size(); ++i) object(a[i], p / i, -1);
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        object(a[i], p / i, -1);
+        tell(0.5f + 0.45f * float(i + 1) / float(a.size()));
+      }
     }
     resolveReferences();
+    tell(1);
     return std::move(d_);
   }
 
@@ -432,8 +441,9 @@ class Parser {
 }  // namespace
 
 SceneDescription SceneFileParser::parseScene(std::string fileName, std::string text,
-                                             const TemplateLookup& templates) {
-  return Parser(std::move(fileName), std::move(text), templates, {}).scene();
+                                             const TemplateLookup& templates,
+                                             const std::function<void(float)>& progress) {
+  return Parser(std::move(fileName), std::move(text), templates, {}).scene(progress);
 }
 
 SceneDescription SceneFileParser::parseTemplate(std::string fileName, std::string text,

@@ -18,9 +18,11 @@ class SceneFileParser {
   using TemplateLookup = std::function<std::shared_ptr<const SceneDescription>(
       const std::string& name, const std::vector<std::string>& chain)>;
 
-  // A scene file: {"settings": {...}, "objects": [...]}. Throws SceneFileError.
+  // A scene file: {"settings": {...}, "objects": [...]}. Throws SceneFileError. `progress`, if
+  // set, hears how far the reading has got, 0..1.
   static SceneDescription parseScene(std::string fileName, std::string text,
-                                     const TemplateLookup& templates);
+                                     const TemplateLookup& templates,
+                                     const std::function<void(float)>& progress = {});
   // A template file: one object, which may itself use a template. `chain` ends with this
   // template's own name. Throws SceneFileError.
   static SceneDescription parseTemplate(std::string fileName, std::string text,

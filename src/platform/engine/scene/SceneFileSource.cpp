@@ -29,21 +29,26 @@ std::string SceneFileSource::pathOf(int index) {
 }
 
 std::shared_ptr<const void> SceneFileSource::prepare(int index) {
+  return prepare(index, Progress{});
+}
+
+std::shared_ptr<const void> SceneFileSource::prepare(int index, const Progress& progress) {
   std::string path = pathOf(index);
   std::optional<std::string> text = read_ ? read_(path) : std::nullopt;
   if (!text) throw SceneFileError(path, "", "no such scene file");
-  return read(std::move(path), std::move(*text));
+  return read(std::move(path), std::move(*text), progress);
 }
 
 std::shared_ptr<const SceneDescription> SceneFileSource::read(std::string fileName,
-                                                              std::string text) const {
+                                                              std::string text,
+                                                              const Progress& progress) const {
   auto templates = templates_;
   SceneFileParser::TemplateLookup lookup = [templates](const std::string& name,
                                                        const std::vector<std::string>& chain) {
     return templates->find(name, chain);
   };
   return std::make_shared<const SceneDescription>(
-      SceneFileParser::parseScene(std::move(fileName), std::move(text), lookup));
+      SceneFileParser::parseScene(std::move(fileName), std::move(text), lookup, progress));
 }
 
 void SceneFileSource::build(const std::shared_ptr<const void>& prepared, World& world,

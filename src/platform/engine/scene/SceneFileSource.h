@@ -28,10 +28,12 @@ class SceneFileSource : public SceneSource {
 
   // Throws SceneFileError for a missing or bad file. Touches no world.
   std::shared_ptr<const void> prepare(int index) override;
+  std::shared_ptr<const void> prepare(int index, const Progress& progress) override;
   void build(const std::shared_ptr<const void>& prepared, World& world, Scene& scene) override;
 
   // Reads and checks scene text as though it were the file `fileName`.
-  std::shared_ptr<const SceneDescription> read(std::string fileName, std::string text) const;
+  std::shared_ptr<const SceneDescription> read(std::string fileName, std::string text,
+                                               const Progress& progress = {}) const;
 
   const std::shared_ptr<TemplateLibrary>& templates() const { return templates_; }
 

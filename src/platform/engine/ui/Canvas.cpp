@@ -1,5 +1,6 @@
 #include "platform/engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/core/SceneObject.h"
@@ -10,7 +11,8 @@ namespace outpost {
 [[maybe_unused]] static const bool outpost_enum_CanvasScaleMode =
     TypeRegistry::declareEnum<Canvas::ScaleMode>(
         "CanvasScaleMode", {{"FollowScreen", int(Canvas::ScaleMode::FollowScreen)},
-                            {"ScreenPixels", int(Canvas::ScaleMode::ScreenPixels)}});
+                            {"ScreenPixels", int(Canvas::ScaleMode::ScreenPixels)},
+                            {"FitReference", int(Canvas::ScaleMode::FitReference)}});
 OUTPOST_COMPONENT(Canvas);
 
 void Canvas::describe(TypeBuilder<Canvas>& type) {
@@ -44,6 +46,11 @@ Vec2 Canvas::screenSize() const {
 
 float Canvas::scaleFactor() const {
   if (scaleMode == ScaleMode::ScreenPixels) return 1;
+  if (scaleMode == ScaleMode::FitReference) {
+    const Vec2 screen = screenSize();
+    return std::min(std::max(screen.x, 1.0f) / std::max(referenceResolution.x, 1.0f),
+                    std::max(screen.y, 1.0f) / std::max(referenceResolution.y, 1.0f));
+  }
   return scaleFor(referenceResolution, screenSize(), match_);
 }
 

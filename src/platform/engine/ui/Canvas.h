@@ -14,6 +14,8 @@ class Canvas : public Component {
     FollowScreen,
     // One reference pixel is one screen pixel whatever the screen size.
     ScreenPixels,
+    // The whole reference layout fits on any screen shape; the longer side gets the extra room.
+    FitReference,
   };
 
   int sortingOrder = 0;                 // higher draws above lower and receives the pointer first

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/EngineInput.h"
@@ -33,18 +34,38 @@ void KeyboardNavigator::beginFrame(World& world) {
     events.hideFocus();
     return;
   }
+  // A controls screen is waiting for the key to bind: it reads the key; the game must not.
+  if (input->keyCapture()) {
+    for (std::size_t k = 0; k < kKeyCount; ++k)
+      if (input->keyDownRaw(Key(k))) input->takeKey(Key(k));
+    return;
+  }
   world.guarded(nullptr, "the keyboard navigation", [&] {
     // A Shift let go in the same gap between frames as the Tab still counts.
     const bool shift = input->keyHeld(Key::LeftShift) || input->keyHeld(Key::RightShift) ||
                        input->keyDown(Key::LeftShift) || input->keyDown(Key::RightShift);
     if (input->keyDown(Key::Tab))
       steer(world, *input, shift ? Move::Previous : Move::Next, Key::Tab);
-    if (input->keyDown(Key::UpArrow)) steer(world, *input, Move::Up, Key::UpArrow);
-    if (input->keyDown(Key::DownArrow)) steer(world, *input, Move::Down, Key::DownArrow);
-    if (input->keyDown(Key::LeftArrow)) steer(world, *input, Move::Left, Key::LeftArrow);
-    if (input->keyDown(Key::RightArrow)) steer(world, *input, Move::Right, Key::RightArrow);
-    if (input->keyDown(Key::Enter)) pressFocused(world, *input);
-    if (input->keyDown(Key::Escape)) goBack(world, *input);
+    // The gamepad's d-pad (and its left stick, which the pad feed turns into d-pad presses),
+    // shoulders, A and B make the same moves as the keys.
+    const std::pair<Key, Move> moves[] = {
+        {Key::UpArrow, Move::Up},
+        {Key::DownArrow, Move::Down},
+        {Key::LeftArrow, Move::Left},
+        {Key::RightArrow, Move::Right},
+        {Key::PadUp, Move::Up},
+        {Key::PadDown, Move::Down},
+        {Key::PadLeft, Move::Left},
+        {Key::PadRight, Move::Right},
+        {Key::PadLeftShoulder, Move::Previous},
+        {Key::PadRightShoulder, Move::Next},
+    };
+    for (const auto& [key, move] : moves)
+      if (input->keyDown(key)) steer(world, *input, move, key);
+    if (input->keyDown(Key::Enter)) pressFocused(world, *input, Key::Enter);
+    if (input->keyDown(Key::PadA)) pressFocused(world, *input, Key::PadA);
+    if (input->keyDown(Key::Escape)) goBack(world, *input, Key::Escape);
+    if (input->keyDown(Key::PadB)) goBack(world, *input, Key::PadB);
   });
 }
 
@@ -96,16 +117,16 @@ void KeyboardNavigator::steer(World& world, EngineInput& input, Move move, Key k
     events.focus(next->control->object());
 }
 
-void KeyboardNavigator::pressFocused(World& world, EngineInput& input) {
+void KeyboardNavigator::pressFocused(World& world, EngineInput& input, Key key) {
   EventSystem& events = EventSystem::of(world);
   SceneObject* focused = events.focusShown();
   // Without the outline the player cannot see what Enter would press.
   if (!focused || !FocusMap::reaches(world, *focused)) return;
-  input.takeKey(Key::Enter);
+  input.takeKey(key);
   if (focused->getComponent<Button>()) events.pressByKey(*focused);
 }
 
-void KeyboardNavigator::goBack(World& world, EngineInput& input) {
+void KeyboardNavigator::goBack(World& world, EngineInput& input, Key key) {
   const FocusMap map = FocusMap::of(world);
   const FocusTarget* back = nullptr;
   for (const FocusTarget& t : map.inReadingOrder()) {
@@ -114,7 +135,7 @@ void KeyboardNavigator::goBack(World& world, EngineInput& input) {
   }
   // No panel to leave: the key is the game's (on the menu, the way out of the app).
   if (!back) return;
-  input.takeKey(Key::Escape);
+  input.takeKey(key);
   EventSystem::of(world).pressByKey(back->control->object());
 }
 

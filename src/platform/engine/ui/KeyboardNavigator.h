@@ -1,7 +1,8 @@
 // Lets the player work the menus and panels by keyboard while not in play: Tab and Shift+Tab go
 // through the controls a player can reach in reading order, the arrows to the nearest one that
 // way, Enter clicks the focused button, Left and Right step a focused slider, and Escape presses
-// the back button of the frontmost panel. The game never sees the keys it uses.
+// the back button of the frontmost panel. A gamepad's d-pad, A and B do the same. The game
+// never sees the keys it uses.
 #pragma once
 
 #include "platform/engine/core/WorldSystem.h"
@@ -28,8 +29,8 @@ class KeyboardNavigator : public WorldSystem {
   enum class Move { Next, Previous, Left, Right, Up, Down };
 
   static void steer(World& world, EngineInput& input, Move move, Key key);
-  static void pressFocused(World& world, EngineInput& input);
-  static void goBack(World& world, EngineInput& input);
+  static void pressFocused(World& world, EngineInput& input, Key key);
+  static void goBack(World& world, EngineInput& input, Key key);
   static void step(Slider& slider, float sign);
 };
 

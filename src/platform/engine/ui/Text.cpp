@@ -23,7 +23,11 @@ void Text::describe(TypeBuilder<Text>& type) {
       .property<int>(
           "fontSize", [](Text& t) { return t.fontSize; },
           [](Text& t, int size) { t.fontSize = std::max(size, 1); })
-      .field("alignment", &Text::alignment);
+      .field("alignment", &Text::alignment)
+      .field("outlineColor", &Text::outlineColor)
+      .property<float>(
+          "outlineWidth", [](Text& t) { return t.outlineWidth; },
+          [](Text& t, float w) { t.outlineWidth = std::max(w, 0.0f); });
 }
 
 }  // namespace outpost
