@@ -409,7 +409,7 @@ TEST_F(NavCrowdYard, AnAgentSentAfterAPointThatKeepsMovingEndsWhereThePointStops
   // The point slides past the crate's far side, then round behind it, each move a step of a
   // soldier chasing someone, sent again every 0.3 s.
   NavCrowd crowd(yard);
-  NavAgentParams slow;  // left well behind, so the last moves are followed without a new route
+  NavAgentParams slow;  // left well behind, so the point moves on many times before it is reached
   slow.maxSpeed = 1.5f;
   const NavAgentId a = crowd.add({-15, 0, -6}, slow);
   std::vector<Vec3> path;
@@ -420,8 +420,9 @@ TEST_F(NavCrowdYard, AnAgentSentAfterAPointThatKeepsMovingEndsWhereThePointStops
   const float took = run(
       crowd, 30, [&] { return next == path.size() && crowd.hasArrived(a); },
       [&] {
-        if (step++ % 12 == 0 && next < path.size())
+        if (step++ % 12 == 0 && next < path.size()) {
           ASSERT_TRUE(crowd.setDestination(a, path[next++]));
+        }
         ASSERT_FALSE(insideBox(crowd.position(a), kCrate, 0.1f));
       });
   ASSERT_GE(took, 0);
@@ -473,39 +474,6 @@ class NavCrowdLegs : public ::testing::Test {
   NavCrowd crowd{mesh};
   NavAgentId agent;
 };
-
-TEST_F(NavCrowdLegs, AFarDestinationThatCreepsWhileTheAgentIsLegsAwayIsWhereItEndsUp) {
-  // Sent again every 0.3 s, as a hunting soldier sends itself after the player, the goal
-  // creeping 8 m east over the first minute.
-  Vec3 goal = kSerpentineEnd;
-  int steps = 0;
-  for (; !crowd.hasArrived(agent) && steps < 40 * 150; ++steps) {
-    if (steps % 12 == 0) {
-      goal.x = kSerpentineEnd.x + std::min(8.0f, float(steps) * kDt * 8 / 60);
-      ASSERT_TRUE(crowd.setDestination(agent, goal));
-    }
-    crowd.update(kDt);
-  }
-  ASSERT_TRUE(crowd.hasArrived(agent))
-      << "stuck at " << crowd.position(agent).x << "," << crowd.position(agent).z;
-  EXPECT_NEAR(goal.x, kSerpentineEnd.x + 8, 1e-3f);
-  EXPECT_LT(distance(crowd.position(agent), goal), 0.1f);
-}
-
-TEST_F(NavCrowdLegs, AgentsSentElsewhereWhileTheirRoutesAreStillPlannedGoThere) {
-  // The far end takes Detour many updates to plan for twenty at once.
-  std::vector<NavAgentId> ids{agent};
-  for (int i = 1; i < 20; ++i)
-    ids.push_back(crowd.add(kSerpentineStart + Vec3{float(i % 5), 0, float(i / 5)}));
-  for (NavAgentId id : ids) ASSERT_TRUE(crowd.setDestination(id, kSerpentineEnd));
-  crowd.update(kDt);
-  const Vec3 elsewhere = kSerpentineStart + Vec3{30, 0, 10};
-  for (NavAgentId id : ids) ASSERT_TRUE(crowd.setDestination(id, elsewhere));
-  for (int step = 0; step * kDt < 20; ++step) crowd.update(kDt);
-  for (NavAgentId id : ids)
-    EXPECT_LT(distance(crowd.position(id), elsewhere), 6.0f)
-        << crowd.position(id).x << "," << crowd.position(id).z;
-}
 
 TEST_F(NavCrowdLegs, ADestinationThatJumpsWhileTheAgentWalksALegTurnsItAtOnce) {
   ASSERT_TRUE(crowd.setDestination(agent, kSerpentineEnd));

@@ -37,9 +37,6 @@ constexpr int kMaxRoutePolys = 4096;
 // the end of a route, so the agent walks through without easing off.
 constexpr float kLegHandover = 6.0f;
 constexpr float kMaxExtent = 1000.0f;
-// A destination that has moved from where the route was planned for by less than this share of
-// the distance still to go there keeps the route: planned afresh, it would come out much the same.
-constexpr float kGoalDrift = 0.1f;
 
 struct AvoidancePreset {
   unsigned char divisions, rings, depth;
@@ -414,7 +411,6 @@ bool NavCrowd::planLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
   const auto targetPos = toDetour(target);
   if (!crowd_->requestMoveTarget(slot, targetRef, targetPos.data())) return false;
   a.onLeg = leg;
-  a.plannedGoal = goal;
   chooseAvoidance(slot);
   return true;
 }
@@ -438,56 +434,14 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 point) {
   // Islands are labelled at bake time: an unreachable goal is known now, not after a search.
   const std::uint32_t from = mesh_->island(ag.corridor.getFirstPoly());
   if (from == NavMesh::kNoIsland || from != mesh_->island(ref)) return false;
-  if (followOnRoute(id.slot, ref, goal)) {
-    // Planning again would hand Detour the route it is on, and throw away its progress on it.
-  } else if (planLeg(id.slot, ref, goal)) {
-    a.routed = false;
-  } else {
-    return false;
-  }
+  if (!planLeg(id.slot, ref, goal)) return false;
   a.destination = goal;
   a.destinationRef = ref;
   a.arrived = false;
+  a.routed = false;
   a.closest = std::numeric_limits<float>::infinity();
   a.stalledTime = 0;
   detourAgent(id.slot).params.maxSpeed = a.stopped ? 0.0f : a.params.maxSpeed;
-  return true;
-}
-
-bool NavCrowd::followOnRoute(int slot, dtPolyRef goalRef, Vec3 goal) {
-  const Agent& a = agents_[static_cast<std::size_t>(slot)];
-  dtCrowdAgent& ag = detourAgent(slot);
-  if (!a.destination || a.arrived || ag.partial || !ag.targetRef) return false;
-  bool planned = false;
-  switch (ag.targetState) {
-    case DT_CROWDAGENT_TARGET_VALID:
-      planned = true;
-      break;
-    case DT_CROWDAGENT_TARGET_REQUESTING:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
-      break;  // Detour is still planning this route
-    default:
-      return false;
-  }
-  if (goalRef == a.destinationRef && goal == *a.destination) return true;
-  const Vec3 from = fromDetour(a.onLeg ? ag.targetPos : ag.npos);
-  if (distance(goal, a.plannedGoal) > kGoalDrift * distance(from, a.plannedGoal)) return false;
-  // A route still being planned ends where it was asked to, and is moved on once it is there.
-  if (a.onLeg || !planned) return true;
-  const auto to = toDetour(goal);
-  if (!ag.corridor.moveTargetPosition(to.data(), planner_.get(), crowd_->getFilter(0)) ||
-      ag.corridor.getLastPoly() != goalRef)
-    return false;
-  const float* end = ag.corridor.getTarget();
-  // Stopped short by a wall on the way: the corner it went round needs a route of its own.
-  if (std::hypot(end[0] - to[0], end[2] - to[2]) > kArriveTolerance * 0.1f) return false;
-  // The slide keeps the old end's height; the destination's own is right on a slope.
-  const int polys = ag.corridor.getPathCount();
-  std::copy_n(ag.corridor.getPath(), polys, routePolys_.begin());
-  ag.corridor.setCorridor(to.data(), routePolys_.data(), polys);
-  ag.targetRef = goalRef;
-  dtVcopy(ag.targetPos, to.data());
   return true;
 }
 

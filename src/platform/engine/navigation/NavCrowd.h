@@ -45,9 +45,7 @@ class NavCrowd {
   bool isOnMesh(NavAgentId id) const;
   // Heads for the mesh point closest to `point`. False, changing nothing, when the agent is off the
   // mesh, or no mesh within the search extents of `point` can be walked to from where it stands.
-  // The route is planned over the next updates (DetourCrowd queues requests). The same
-  // destination again keeps the route the agent is on, and so does one that has moved by a tenth
-  // or less of the way still to go, the route's end following it along the mesh.
+  // The route is planned over the next updates (DetourCrowd queues requests).
   bool setDestination(NavAgentId id, Vec3 point);
   // Forgets the destination; the agent brakes to a halt.
   void resetPath(NavAgentId id);
@@ -99,7 +97,6 @@ class NavCrowd {
     float stalledTime = 0;  // seconds since it last got closer to the goal
     std::optional<Vec3> destination;  // metres, on the mesh
     dtPolyRef destinationRef = 0;     // Detour polygon of the destination
-    Vec3 plannedGoal;                 // metres: the destination the current route was planned for
   };
 
   Agent& checked(NavAgentId id);
@@ -112,10 +109,6 @@ class NavCrowd {
   void chooseAvoidance(int slot);
   // Parts agents that Detour left standing inside one another.
   void keepApart();
-  // Whether the route Detour is on serves a new destination without planning one: the same
-  // destination again, or one that moved a little from where the route was planned for, far off.
-  // On the last leg the route's end is moved there along the mesh.
-  bool followOnRoute(int slot, dtPolyRef goalRef, Vec3 goal);
   // Hands Detour the goal, or for a long route a waypoint on the way to it. False, changing
   // nothing, when no route can be planned.
   bool planLeg(int slot, dtPolyRef goalRef, Vec3 goal);
@@ -128,7 +121,7 @@ class NavCrowd {
   NavCrowdSettings settings_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> planner_;  // for the legs of long routes
-  std::vector<dtPolyRef> routePolys_;                      // scratch for route planning
+  std::vector<dtPolyRef> routePolys_;                      // scratch for planLeg
   std::vector<Agent> agents_;                              // [slot]
   int count_ = 0;
   mutable std::vector<float> route_;  // scratch for routeLength, x,y,z triples
