@@ -61,6 +61,11 @@ void openMissionList(GameSession& session) {
   UiFinder::press(w, "MissionSpecificButtonCode", 0);
 }
 
+// The runs that take the navmesh: baked afresh (cached:0) and loaded from the disk cache.
+void navmeshBakedAndCached(benchmark::internal::Benchmark* b) {
+  b->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
 void BM_MissionFromMenuClick(benchmark::State& state) {
   const bool cached = state.range(0) != 0;
   auto session = menuSession();
@@ -87,12 +92,7 @@ void BM_MissionFromMenuClick(benchmark::State& state) {
   state.counters["menu_frames_while_loading"] = frames;
   state.counters["navmesh_from_cache"] = NavigationSystem::of(w)->lastBakeFromCache();
 }
-BENCHMARK(BM_MissionFromMenuClick)
-    ->ArgName("cached")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_MissionFromMenuClick)->Apply(navmeshBakedAndCached);
 
 // The game reads each template once a run; the figure is for the loads after the first.
 void BM_MissionSceneReadAndCheck(benchmark::State& state) {
@@ -118,12 +118,7 @@ void BM_MissionSceneBuild(benchmark::State& state) {
   }
   state.counters["navmesh_from_cache"] = NavigationSystem::of(w)->lastBakeFromCache();
 }
-BENCHMARK(BM_MissionSceneBuild)
-    ->ArgName("cached")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_MissionSceneBuild)->Apply(navmeshBakedAndCached);
 
 // The navmesh of the loaded base alone.
 void BM_MissionNavmesh(benchmark::State& state) {
@@ -141,11 +136,6 @@ void BM_MissionNavmesh(benchmark::State& state) {
   state.counters["navmesh_from_cache"] = nav.lastBakeFromCache();
   state.counters["polys"] = double(nav.mesh() ? nav.mesh()->polyCount() : 0);
 }
-BENCHMARK(BM_MissionNavmesh)
-    ->ArgName("cached")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_MissionNavmesh)->Apply(navmeshBakedAndCached);
 
 }  // namespace
