@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/GameSession.h"
 #include "app/autoplay/UiFinder.h"
@@ -24,15 +25,24 @@ namespace fs = std::filesystem;
 
 constexpr int kMissionScene = 1;
 
-// A data folder of this process's own, so the cache runs neither read nor spoil the player's.
+// A data folder of this process's own, so the cache runs neither read nor spoil the player's;
+// removed when the benches end.
+struct BenchDataFolder {
+  BenchDataFolder()
+      : path(fs::temp_directory_path() / ("outpost-bench-" + std::to_string(getpid()))) {
+    fs::create_directories(path);
+    setenv("XDG_DATA_HOME", path.c_str(), 1);
+  }
+  ~BenchDataFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
 const fs::path& dataFolder() {
-  static const fs::path folder = [] {
-    fs::path p = fs::temp_directory_path() / ("outpost-bench-" + std::to_string(getpid()));
-    fs::create_directories(p);
-    setenv("XDG_DATA_HOME", p.c_str(), 1);
-    return p;
-  }();
-  return folder;
+  static const BenchDataFolder folder;
+  return folder.path;
 }
 
 void forgetNavmeshes() {
