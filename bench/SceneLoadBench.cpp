@@ -111,4 +111,51 @@ static void BM_SceneFileBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFileBuild)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// One object of `keys` keys, the largest being about 3.6 MB at 200,000; with `duplicate` the
+// last key repeats the first, so the file is refused only at its end.
+std::string manyKeysScene(std::int64_t keys, bool duplicate) {
+  std::string s = "{\"settings\": {";
+  for (std::int64_t i = 0; i < keys; ++i)
+    s += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+  if (duplicate) s += ", \"k0\": 0";
+  return s + "}, \"objects\": []}";
+}
+
+void readManyKeys(benchmark::State& state, bool duplicate) {
+  const std::string text = manyKeysScene(state.range(0), duplicate);
+  SceneFileSource source([](const std::string&) { return std::nullopt; });
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(source.read("scenes/0.json", text));
+    } catch (const std::exception&) {
+    }
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+
+}  // namespace
+
+// The duplicate-key check must stay linear in the keys of one object, for a file that loads and
+// for one refused at its last key alike.
+static void BM_SceneFileWithManyKeys(benchmark::State& state) {
+  readManyKeys(state, false);
+}
+BENCHMARK(BM_SceneFileWithManyKeys)
+    ->RangeMultiplier(2)
+    ->Range(25'000, 200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+static void BM_SceneFileWithManyKeysRefusedAtItsEnd(benchmark::State& state) {
+  readManyKeys(state, true);
+}
+BENCHMARK(BM_SceneFileWithManyKeysRefusedAtItsEnd)
+    ->RangeMultiplier(2)
+    ->Range(25'000, 200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 }  // namespace outpost

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth xdotool default-jdk junit4
   libgl1-mesa-dri mesa-utils-bin
+  clang libclang-rt-14-dev
 )
 
 missing=()

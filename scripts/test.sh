@@ -16,6 +16,9 @@ if [ "${OUTPOST_SANITIZE:-0}" = 1 ]; then
   # checked everywhere; only blocks of dynamically loaded libraries go unscanned.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  # The system GL driver keeps some allocations to the end; tests/lsan.supp names them, so the
+  # programs the tests start for screenshots pass the exit leak check on our code alone.
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
   # The software GL driver's worker threads are still winding down when the leak check stops
   # the process at exit, and under a loaded machine the check's tracer has crashed on them. One
   # rendering thread is enough for the small test images.

@@ -852,6 +852,7 @@ void AI::describe(TypeBuilder<AI>& t) {
       .field("playerInventory", &AI::playerInventory)
       .field("playerWeapon", &AI::playerWeapon)
       .field("randomSpawnChance", &AI::randomSpawnChance)
+      .limits(FieldRange::between(0, 1))
       .field("patrolOnce", &AI::patrolOnce)
       .field("curWayPoint", &AI::curWayPoint)
       .field("countBackwards", &AI::countBackwards)

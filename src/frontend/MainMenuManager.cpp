@@ -247,9 +247,8 @@ void MainMenuManager::showOwnership(bool owned) {
 void MainMenuManager::BuyGunButton() {
   const std::optional<int> price = gunPrice(GunChoosed);
   PreferenceStore& prefs = world().prefs();
-  if (price && prefs.readInt(SavedProgress::TotalCash) >= *price) {
-    SavedProgress::addCash(prefs, -*price);
-    prefs.writeInt(SavedProgress::gunKey(GunChoosed), 1);
+  if (price && SavedProgress::spendCash(
+                   prefs, *price, [&] { prefs.writeInt(SavedProgress::gunKey(GunChoosed), 1); })) {
     ShowClickedGun(GunChoosed);
     return;
   }
@@ -264,8 +263,11 @@ void MainMenuManager::SelectGunButton() {
 
 void MainMenuManager::buyVideobuyReward() {
   if (GunChoosed != 2) return;
-  world().prefs().writeInt(SavedProgress::gunKey(2), 1);
-  SelectGunButton();
+  PreferenceStore& prefs = world().prefs();
+  prefs.writeTogether([&] {
+    prefs.writeInt(SavedProgress::gunKey(2), 1);
+    SelectGunButton();
+  });
 }
 
 void MainMenuManager::ShowRewardedVideo() {

@@ -89,8 +89,10 @@ void TimeRewardTest::onStart() {
   const DeviceClock& clock = clockOf(world());
 
   if (prefs.readInt(SavedProgress::oneTimeTime) == 0) {
-    prefs.writeText(SavedProgress::sysString, TickStamp::encode(clock.utcNow()));
-    prefs.writeInt(SavedProgress::oneTimeTime, 1);
+    prefs.writeTogether([&] {
+      prefs.writeText(SavedProgress::sysString, TickStamp::encode(clock.utcNow()));
+      prefs.writeInt(SavedProgress::oneTimeTime, 1);
+    });
   }
   currentDate = clock.localNow();
 
@@ -121,9 +123,12 @@ void TimeRewardTest::unlockReward() {
   // Gift n needs n days: exactly 1.0 days qualifies for the second gift.
   if (result < double(count)) return;
 
-  prefs.writeInt(SavedProgress::totalRewardGet, count + 1);
-  prefs.writeText(SavedProgress::sysString, TickStamp::encode(clockOf(world()).utcNow()));
-  SavedProgress::addCash(prefs, kRewardCoins[count]);
+  // One transaction: a crash between the count and the coins would lose the gift for good.
+  prefs.writeTogether([&] {
+    prefs.writeInt(SavedProgress::totalRewardGet, count + 1);
+    prefs.writeText(SavedProgress::sysString, TickStamp::encode(clockOf(world()).utcNow()));
+    SavedProgress::addCash(prefs, kRewardCoins[count]);
+  });
   if (rewardPanel) rewardPanel->setActive(true);
 }
 

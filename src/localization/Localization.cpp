@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "localization/Languages.h"
+#include "localization/LocalizationTableReader.h"
 #include "localization/Localize.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
@@ -21,24 +22,6 @@ namespace {
 
 // Table files are text resources; on disk they carry this extension.
 constexpr std::string_view kTableExtension = ".txt";
-constexpr std::string_view kSeparator = " = ";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// A backslash followed by the letter n stands for a line break inside a value.
-std::string unescapeLineBreaks(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-      out += '\n';
-      ++i;
-    } else {
-      out += value[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- Dictionary
@@ -96,30 +79,8 @@ void Localization::LoadLocalization() {
     log::warning("[Localization] Localization not found: " + path);
     return;
   }
-  parseTable(*text);
+  LocalizationTableReader::read(*text, path + std::string(kTableExtension), dictionary);
   localizationLoaded = true;
-}
-
-void Localization::parseTable(const std::string& text) {
-  std::string_view rest = text;
-  // A decoded text resource does not start with the byte order mark.
-  if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    rest.remove_prefix(kByteOrderMark.size());
-  for (;;) {
-    const std::size_t lineEnd = rest.find('\n');
-    const std::string_view line = rest.substr(0, lineEnd);
-    const std::size_t separator = line.find(kSeparator);
-    if (separator != std::string_view::npos) {
-      std::string key(line.substr(0, separator));
-      if (dictionary.contains(key))
-        log::warning("[Localization] Identical keys (" + key +
-                     ") found while loading localization");
-      else
-        dictionary.set(key, unescapeLineBreaks(line.substr(separator + kSeparator.size())));
-    }
-    if (lineEnd == std::string_view::npos) break;
-    rest.remove_prefix(lineEnd + 1);
-  }
 }
 
 // ---------------------------------------------------------------- look-ups
@@ -153,6 +114,9 @@ void Localization::reset() {
   localizationLoaded = false;
   currentLanguage = "Example";
   localizeObjects.clear();
+  // The language choice belongs to the same start state: left set, the next look-up would find
+  // the table gone and never load it again.
+  Languages::isInitLanguages = false;
 }
 
 }  // namespace outpost

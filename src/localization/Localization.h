@@ -53,11 +53,9 @@ class Localization {
   static std::string Get(const SceneObject* currentObject, const std::string& key);
   static void Set(const std::string& key, std::string value);
 
-  // Back to the state at process start: no table, language "Example", nothing registered.
+  // Back to the state at process start: no table, language "Example", nothing registered, no
+  // language chosen.
   static void reset();
-
- private:
-  static void parseTable(const std::string& text);
 };
 
 }  // namespace outpost

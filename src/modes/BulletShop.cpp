@@ -56,9 +56,7 @@ void BulletShop::onFrame() {
 
 void BulletShop::reloadThroughCashFun() {
   log::info("I0000000000nterecting");
-  PreferenceStore& prefs = world().prefs();
-  if (prefs.readInt(SavedProgress::TotalCash) < kRefillPrice) return;
-  SavedProgress::addCash(prefs, -kRefillPrice);
+  if (!SavedProgress::spendCash(world().prefs(), kRefillPrice)) return;
   reloadButton->setActive(true);
   totalCashTextAni->object().setActive(true);
   WeaponUnit& inHand = currentWeapon();

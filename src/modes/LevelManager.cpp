@@ -202,10 +202,12 @@ void LevelManager::LevelCompletedFun() {
   cancel("TimerTick");
   showMenuArrangement(2);
   PreferenceStore& prefs = world().prefs();
-  const int selected = prefs.readInt(SavedProgress::SelectedLevel);
-  if (selected >= prefs.readInt(SavedProgress::LevelUnlocked))
-    prefs.writeInt(SavedProgress::LevelUnlocked, selected + 1);
-  SavedProgress::addCash(prefs, kReward);
+  prefs.writeTogether([&] {
+    const int selected = prefs.readInt(SavedProgress::SelectedLevel);
+    if (selected >= prefs.readInt(SavedProgress::LevelUnlocked))
+      prefs.writeInt(SavedProgress::LevelUnlocked, selected + 1);
+    SavedProgress::addCash(prefs, kReward);
+  });
   TotalCash->text = std::to_string(kReward);
   schedule("showInter", 1);
   GameSdkBridge::Instance().showBanner();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,8 +53,14 @@ class SavedProgress {
   static std::string gunKey(int gunNumber);
 
   // Adds a signed amount of coins to TotalCash and returns the new balance. A sum beyond the int
-  // range stops at its limit instead of wrapping round to the other sign.
+  // range stops at its limit instead of wrapping round to the other sign. Read and write are one
+  // transaction, or part of the caller's (PreferenceStore::writeTogether).
   static std::int32_t addCash(PreferenceStore& store, std::int32_t amount);
+  // Takes `price` coins if the balance covers it, and saves `alsoSave`'s writes (what was bought)
+  // in the same transaction, so that no crash takes the coins without giving the goods. Whether
+  // it was paid.
+  static bool spendCash(PreferenceStore& store, std::int32_t price,
+                        const std::function<void()>& alsoSave = {});
 
   SavedProgress() = delete;
 };

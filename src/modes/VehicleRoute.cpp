@@ -12,7 +12,9 @@ OUTPOST_COMPONENT(VehicleRoute);
 void VehicleRoute::describe(TypeBuilder<VehicleRoute>& t) {
   t.field("waypoints", &VehicleRoute::waypoints)
       .field("speed", &VehicleRoute::speed)
+      .limits(FieldRange::atLeast(0))
       .field("turnSpeed", &VehicleRoute::turnSpeed)
+      .limits(FieldRange::above(0))
       .field("nextWaypoint", &VehicleRoute::nextWaypoint);
 }
 

@@ -30,10 +30,7 @@ class DesktopHostSession : public ::testing::Test {
     resetLanguage();
     LogSinks::get().setEcho(true);
   }
-  static void resetLanguage() {
-    Localization::reset();
-    Languages::isInitLanguages = false;
-  }
+  static void resetLanguage() { Localization::reset(); }
 
   // The menu of a game started with default options but for `language`, with the timed
   // reward's ladder done so that no gift gets in between.

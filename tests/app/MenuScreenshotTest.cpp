@@ -1,10 +1,10 @@
 // The shipped menu rendered offscreen by the real binary, checked by a few of its pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine/render/Image.h"
+#include "support/ProgramScreenshot.h"
 
 namespace outpost {
 namespace {
@@ -15,13 +15,12 @@ bool near(Rgba8 p, int r, int g, int b, int tolerance = 40) {
 }
 
 TEST(MenuScreenshot, AFreshMenuOpensWithTheLoginRewardInFrontOfTheDimmedMenu) {
-  const std::string path = ::testing::TempDir() + "menu-screenshot.png";
-  std::string command = "SDL_VIDEODRIVER=offscreen OUTPOST_ASSETS='" OUTPOST_SOURCE_ASSETS
-                        "' '" OUTPOST_BINARY "' --screenshot '" +
-                        path + "' --frames 3 --fresh --language English >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no offscreen GL context here";
-  auto picture = Image::load(path);
-  ASSERT_TRUE(picture.has_value());
+  auto shot = testing::takeProgramScreenshot(OUTPOST_SOURCE_ASSETS,
+                                             ::testing::TempDir() + "menu-screenshot.png",
+                                             "--frames 3 --fresh --language English");
+  if (!shot.noGl.empty()) GTEST_SKIP() << shot.noGl;
+  const std::optional<Image>& picture = shot.picture;
+  ASSERT_TRUE(picture.has_value()) << shot.failure;
   ASSERT_EQ(picture->width(), 1280);
   ASSERT_EQ(picture->height(), 720);
   // The sand card of the gift with its olive close button, over the dimmed title bar and sky.

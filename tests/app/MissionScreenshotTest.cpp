@@ -1,10 +1,10 @@
 // The shipped mission scene rendered offscreen by the real binary, checked by a few of its pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine/render/Image.h"
+#include "support/ProgramScreenshot.h"
 
 namespace outpost {
 namespace {
@@ -19,14 +19,12 @@ std::string text(Rgba8 p) {
 }
 
 TEST(MissionScreenshot, MissionZeroShowsTheBaseTheSentriesAndTheHud) {
-  const std::string path = ::testing::TempDir() + "mission-screenshot.png";
-  std::string command = "SDL_VIDEODRIVER=offscreen OUTPOST_ASSETS='" OUTPOST_SOURCE_ASSETS
-                        "' '" OUTPOST_BINARY "' --screenshot '" +
-                        path +
-                        "' --frames 120 --scene 1 --fresh --language English >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no offscreen GL context here";
-  auto picture = Image::load(path);
-  ASSERT_TRUE(picture.has_value());
+  auto shot = testing::takeProgramScreenshot(OUTPOST_SOURCE_ASSETS,
+                                             ::testing::TempDir() + "mission-screenshot.png",
+                                             "--frames 120 --scene 1 --fresh --language English");
+  if (!shot.noGl.empty()) GTEST_SKIP() << shot.noGl;
+  const std::optional<Image>& picture = shot.picture;
+  ASSERT_TRUE(picture.has_value()) << shot.failure;
   ASSERT_EQ(picture->width(), 1280);
   ASSERT_EQ(picture->height(), 720);
   const Rgba8 sky = picture->at(640, 130), road = picture->at(560, 660),

@@ -2,11 +2,11 @@
 // in first person, the player's body in third person. Checked by a few pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "YardScene.h"
 #include "platform/engine/render/Image.h"
+#include "support/ProgramScreenshot.h"
 #include "support/TempFolder.h"
 
 namespace outpost {
@@ -37,15 +37,12 @@ class PlayerCameraScreenshot : public ::testing::Test {
  protected:
   void SetUp() override { testing::writeYardAssets(assets.path()); }
 
-  // The picture after `frames` at 60 per second, or nothing when no GL context can be made.
-  std::optional<Image> shoot(int scene, int frames) {
-    const std::string path = (assets / ("scene-" + std::to_string(scene) + ".png")).string();
-    const std::string command =
-        "SDL_VIDEODRIVER=offscreen OUTPOST_ASSETS='" + assets.path().string() +
-        "' '" OUTPOST_BINARY "' --screenshot '" + path + "' --frames " + std::to_string(frames) +
-        " --scene " + std::to_string(scene) + " --fresh --language English >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return std::nullopt;
-    return Image::load(path);
+  // The picture after `frames` at 60 per second.
+  testing::ProgramScreenshot shoot(int scene, int frames) {
+    return testing::takeProgramScreenshot(
+        assets.path().string(), (assets / ("scene-" + std::to_string(scene) + ".png")).string(),
+        "--frames " + std::to_string(frames) + " --scene " + std::to_string(scene) +
+            " --fresh --language English");
   }
 
   testing::TempFolder assets;
@@ -53,8 +50,10 @@ class PlayerCameraScreenshot : public ::testing::Test {
 
 // 150 frames: the start-up dip is over and the loadout has raised the gun.
 TEST_F(PlayerCameraScreenshot, FirstPersonShowsTheHeldGunOverTheYard) {
-  auto picture = shoot(testing::kYardScene, 150);
-  if (!picture) GTEST_SKIP() << "no offscreen GL context here";
+  auto shot = shoot(testing::kYardScene, 150);
+  if (!shot.noGl.empty()) GTEST_SKIP() << shot.noGl;
+  const std::optional<Image>& picture = shot.picture;
+  ASSERT_TRUE(picture.has_value()) << shot.failure;
   ASSERT_EQ(picture->width(), 1280);
   EXPECT_TRUE(sky(picture->at(640, 100))) << describe(picture->at(640, 100));
   EXPECT_TRUE(steel(picture->at(1000, 690))) << "gun " << describe(picture->at(1000, 690));
@@ -64,8 +63,10 @@ TEST_F(PlayerCameraScreenshot, FirstPersonShowsTheHeldGunOverTheYard) {
 
 // The camera starts in third person; the wall 3 m behind the player holds it close.
 TEST_F(PlayerCameraScreenshot, ThirdPersonShowsThePlayersBodyAndNoFloatingGun) {
-  auto picture = shoot(testing::kYardThirdPersonScene, 150);
-  if (!picture) GTEST_SKIP() << "no offscreen GL context here";
+  auto shot = shoot(testing::kYardThirdPersonScene, 150);
+  if (!shot.noGl.empty()) GTEST_SKIP() << shot.noGl;
+  const std::optional<Image>& picture = shot.picture;
+  ASSERT_TRUE(picture.has_value()) << shot.failure;
   EXPECT_TRUE(sky(picture->at(640, 100))) << describe(picture->at(640, 100));
   EXPECT_TRUE(uniform(picture->at(686, 530))) << "body " << describe(picture->at(686, 530));
   EXPECT_TRUE(sand(picture->at(1000, 690))) << "no gun " << describe(picture->at(1000, 690));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +7,8 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -202,6 +205,34 @@ TEST_P(PreferenceStoreKinds, a_nan_is_saved_as_zero) {
   EXPECT_EQ(store.readFloat("Senstivity"), 0.0f);
 }
 
+TEST_P(PreferenceStoreKinds, writes_made_together_are_saved_together_or_not_at_all) {
+  PreferenceStore store = open();
+  store.writeInt("TotalCash", 5000);
+  struct Crash {};
+  int writes = 0;
+  store.setFaultHook([&](std::string_view) {
+    if (++writes == 2) throw Crash{};
+  });
+  EXPECT_THROW(store.writeTogether([&] {
+    store.writeInt("TotalCash", store.readInt("TotalCash") - 4000);
+    // What the flow reads back inside its transaction is what it wrote.
+    EXPECT_EQ(store.readInt("TotalCash"), 1000);
+    store.writeInt("Gun1", 1);
+  }),
+               Crash);
+  EXPECT_EQ(store.readInt("TotalCash"), 5000);
+  EXPECT_EQ(store.readInt("Gun1"), 0);
+
+  store.setFaultHook({});
+  EXPECT_TRUE(store.writeTogether([&] {
+    store.writeInt("TotalCash", 1000);
+    // Joins the transaction around it.
+    EXPECT_TRUE(store.writeTogether([&] { store.writeInt("Gun1", 1); }));
+  }));
+  EXPECT_EQ(store.readInt("TotalCash"), 1000);
+  EXPECT_EQ(store.readInt("Gun1"), 1);
+}
+
 TEST(PreferenceStore, values_survive_closing_and_reopening_the_file) {
   TempFolder folder;
   const fs::path path = folder / "prefs.sqlite3";
@@ -229,6 +260,64 @@ TEST(PreferenceStore, a_value_survives_the_game_being_killed_right_after_the_wri
   PreferenceStore store = PreferenceStore::openFile(path);
   EXPECT_EQ(store.readInt("TotalCash"), 900);
   EXPECT_EQ(store.readText("sysString"), "-1");
+}
+
+// A real kill, between the two halves of a purchase: the log holds the first half, uncommitted.
+TEST(PreferenceStore, a_game_killed_inside_a_transaction_keeps_none_of_it) {
+  TempFolder folder;
+  const fs::path path = folder / "prefs.sqlite3";
+  PreferenceStore::openFile(path).writeInt("TotalCash", 5000);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PreferenceStore store = PreferenceStore::openFile(path, kNoBackgroundCheckpoints);
+    store.setFaultHook([](std::string_view key) {
+      if (key == "Gun1") raise(SIGKILL);
+    });
+    store.writeTogether([&] {
+      store.writeInt("TotalCash", 1000);
+      store.writeInt("Gun1", 1);
+    });
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  PreferenceStore store = PreferenceStore::openFile(path);
+  EXPECT_EQ(store.readInt("TotalCash"), 5000);
+  EXPECT_EQ(store.readInt("Gun1"), 0);
+}
+
+// A full disk, made real by a file size limit: the log grows no further.
+TEST(PreferenceStore, a_full_disk_logs_one_line_for_its_failures_and_one_when_saving_works_again) {
+  TempFolder folder;
+  const fs::path path = folder / "prefs.sqlite3";
+  PreferenceStore store = PreferenceStore::openFile(path, kNoBackgroundCheckpoints);
+  store.writeInt("TotalCash", 10);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit full{rlim_t(fs::file_size(folder / "prefs.sqlite3-wal")), limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  LogSinks::get().takeCaptured();
+  for (int i = 0; i < 20; ++i) {
+    store.writeText("probe", std::string(2000, char('a' + i % 26)));
+    EXPECT_EQ(store.readInt("TotalCash"), 10);  // reading still works, and is no reason to log
+  }
+  std::vector<LogLine> lines = LogSinks::get().takeCaptured();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::signal(SIGXFSZ, ignored);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::Error);
+  EXPECT_NE(lines[0].text.find("could not save 'probe'"), std::string::npos) << lines[0].text;
+  EXPECT_EQ(store.readText("probe"), "");
+
+  store.writeInt("TotalCash", 20);
+  store.writeInt("TotalCash", 30);
+  lines = LogSinks::get().takeCaptured();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "preferences: saving works again");
+  EXPECT_EQ(PreferenceStore::openFile(path).readInt("TotalCash"), 30);
 }
 
 TEST(PreferenceStore, writes_wait_in_the_log_until_a_checkpoint_copies_them) {
@@ -321,6 +410,49 @@ TEST(PreferenceStore, a_corrupt_file_is_reported_once_moved_aside_and_replaced_b
     EXPECT_EQ(PreferenceStore::openFile(path).readInt("TotalCash"), 77);
     EXPECT_TRUE(errorLines(LogSinks::get().takeCaptured()).empty());
   }
+}
+
+// 400 values over many pages; one page in the middle is overwritten. Only its values are lost.
+TEST(PreferenceStore, a_partly_damaged_file_keeps_every_value_that_can_still_be_read) {
+  TempFolder folder;
+  const fs::path path = folder / "prefs.sqlite3";
+  auto keyOf = [](int i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "Key%03d", i);
+    return std::string(key);
+  };
+  {
+    PreferenceStore store = PreferenceStore::openFile(path);
+    store.writeTogether([&] {
+      for (int i = 0; i < 400; ++i) store.writeText(keyOf(i), std::string(60, char('a' + i % 26)));
+    });
+  }
+  std::string bytes = readBytes(path);
+  const std::size_t pages = bytes.size() / 4096;
+  ASSERT_GE(pages, 10u);
+  const std::size_t damaged = pages / 2;
+  std::fill(bytes.begin() + std::ptrdiff_t(damaged * 4096),
+            bytes.begin() + std::ptrdiff_t((damaged + 1) * 4096), '\x5a');
+  writeBytes(path, bytes);
+  LogSinks::get().takeCaptured();
+
+  PreferenceStore store = PreferenceStore::openFile(path);
+  const auto errors = errorLines(LogSinks::get().takeCaptured());
+  ASSERT_EQ(errors.size(), 1u);
+  int kept = 0;
+  for (int i = 0; i < 400; ++i) kept += store.readText(keyOf(i)).empty() ? 0 : 1;
+  EXPECT_GT(kept, 300);
+  EXPECT_LT(kept, 400);
+  EXPECT_NE(errors[0].text.find("started a fresh one with the " + std::to_string(kept) +
+                                " values that could still be read"),
+            std::string::npos)
+      << errors[0].text;
+  EXPECT_EQ(store.readText(keyOf(0)), std::string(60, 'a'));
+  EXPECT_EQ(store.readText(keyOf(399)), std::string(60, char('a' + 399 % 26)));
+  const auto aside = namesStartingWith(folder.path(), "prefs.sqlite3.corrupt-");
+  ASSERT_FALSE(aside.empty());
+  EXPECT_TRUE(looksLikeCorruptName(aside[0])) << aside[0];
+  EXPECT_EQ(PreferenceStore::openFile(path).readText(keyOf(399)), store.readText(keyOf(399)));
 }
 
 TEST(PreferenceStore, two_corrupt_files_in_one_second_are_both_kept) {

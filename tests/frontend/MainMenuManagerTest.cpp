@@ -5,6 +5,7 @@
 
 #include "MenuScene.h"
 #include "modes/SavedProgress.h"
+#include "support/PartWayFault.h"
 
 namespace outpost::testing {
 namespace {
@@ -175,6 +176,23 @@ TEST_F(MainMenu, BuyingAGunDebitsExactlyItsPriceOrToastsAndChangesNothing) {
   }
   frames(1);
   EXPECT_EQ(text("Canvas/TopBar/CoinBox/TotalText"), "50000");
+}
+
+// Coins and gun in one transaction: a crash between them once took the coins and gave no gun.
+TEST_F(MainMenu, AGunPurchaseOrTheVideoGunIsSavedWholeOrNotAtAll) {
+  openMenu();
+  menu().WeaponBtnFun();
+  prefs.writeInt(SavedProgress::TotalCash, 7000);
+  menu().ShowClickedGun(2);
+  auto read = [&] { return savedValues(prefs, {"TotalCash", "Gun2", "SelectedGun"}); };
+  EXPECT_EQ(writesOfAllOrNothing(prefs, [&] { menu().BuyGunButton(); }, read,
+                                 {{"TotalCash", "1000"}, {"Gun2", "1"}, {"SelectedGun", "0"}}),
+            2);
+
+  prefs.writeInt(SavedProgress::gunKey(2), 0);
+  EXPECT_EQ(writesOfAllOrNothing(prefs, [&] { menu().buyVideobuyReward(); }, read,
+                                 {{"TotalCash", "1000"}, {"Gun2", "1"}, {"SelectedGun", "2"}}),
+            2);
 }
 
 TEST_F(MainMenu, SelectingWritesTheGunOnDisplay) {

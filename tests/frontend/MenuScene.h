@@ -60,7 +60,6 @@ class MenuScene : public EngineFixture {
  protected:
   MenuScene() : prefs(PreferenceStore::openInMemory()) {
     Localization::reset();
-    Languages::isInitLanguages = false;
     world.setPreferences(&prefs);
     world.resources() = Resources(OUTPOST_SOURCE_ASSETS);
     AudioWorld::install(world);
@@ -70,10 +69,7 @@ class MenuScene : public EngineFixture {
         [assets](const std::string& path) { return assets.readText(path); }));
     world.setSceneSource(source);
   }
-  ~MenuScene() override {
-    Localization::reset();
-    Languages::isInitLanguages = false;
-  }
+  ~MenuScene() override { Localization::reset(); }
 
   // Builds scene 0 and runs its first frame, so that the menu has started.
   void openMenu() {

@@ -34,10 +34,7 @@ class CoinStore : public testing::FrontendFixture {
     Localization::dictionary.set("¥ 6", "CNY 6");
     Localization::dictionary.set("¥ 12.5", "CNY 12.50");
   }
-  ~CoinStore() override {
-    Localization::reset();
-    Languages::isInitLanguages = false;
-  }
+  ~CoinStore() override { Localization::reset(); }
 
   // The store panel with a row template kept under an inactive holder, as the scene has it.
   NeiGouPanel& buildStore(std::vector<NeiGouData> offers) {
@@ -99,7 +96,6 @@ TEST_F(CoinStore, RowsAreTheFreeVideoThenEachOfferInOrder) {
 
 TEST_F(CoinStore, AStoreOpenedBeforeAnyLookUpChoosesTheLanguageForItsLabels) {
   Localization::reset();
-  Languages::isInitLanguages = false;
   world.resources() = Resources(OUTPOST_SOURCE_ASSETS);
   world.services().language = "English";
   buildStore(threeOffers);

@@ -30,12 +30,8 @@ class ShippedPanels : public testing::FrontendFixture {
     SceneFileSource::install(world);
     InputSystem::install(world);
     Localization::reset();
-    Languages::isInitLanguages = false;
   }
-  ~ShippedPanels() override {
-    Localization::reset();
-    Languages::isInitLanguages = false;
-  }
+  ~ShippedPanels() override { Localization::reset(); }
   SceneObject& use(const std::string& name) { return instantiate(name, {}, {}); }
 };
 

@@ -49,10 +49,7 @@ class SmallUi : public testing::FrontendFixture {
     Localization::localizationLoaded = true;
     Localization::dictionary.set("再次点击返回退出游戏", "Press back again to leave");
   }
-  ~SmallUi() override {
-    Localization::reset();
-    Languages::isInitLanguages = false;
-  }
+  ~SmallUi() override { Localization::reset(); }
 
   void pressBack() {
     inputOf(world).pressKey(Key::Escape);

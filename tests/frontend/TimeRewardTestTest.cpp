@@ -9,6 +9,7 @@
 #include "modes/SavedProgress.h"
 #include "modes/TickStamp.h"
 #include "platform/engine/core/SceneObject.h"
+#include "support/PartWayFault.h"
 
 namespace outpost {
 namespace {
@@ -77,6 +78,29 @@ TEST_F(TimedReward, VeryFirstStartGivesTheFirstGiftAfterTwoSeconds) {
   EXPECT_EQ(iconsShown(), 1);
   EXPECT_EQ(infoLines(), (std::vector<std::string>{"oldDate: 2026-03-01 23:00:00",
                                                    "Difference: 00:00:00", "REsult: 0"}));
+}
+
+// Count, moment and coins in one transaction: a crash after the count once lost the gift.
+TEST_F(TimedReward, TheFirstMomentAndEachGiftAreSavedWholeOrNotAtAll) {
+  TimeRewardTest& reward = startScene();
+  auto read = [&] {
+    return testing::savedValues(prefs, {"oneTimeTime", "totalRewardGet", "TotalCash"},
+                                {"sysString"});
+  };
+  const std::string nowStamp =
+      TickStamp::encode(std::chrono::time_point_cast<DeviceClock::Ticks>(now));
+  EXPECT_EQ(testing::writesOfAllOrNothing(prefs, [&] { reward.onStart(); }, read,
+                                          {{"oneTimeTime", "1"},
+                                           {"totalRewardGet", "0"},
+                                           {"TotalCash", "0"},
+                                           {"sysString", nowStamp}}),
+            2);
+  EXPECT_EQ(testing::writesOfAllOrNothing(prefs, [&] { reward.unlockReward(); }, read,
+                                          {{"oneTimeTime", "1"},
+                                           {"totalRewardGet", "1"},
+                                           {"TotalCash", "500"},
+                                           {"sysString", nowStamp}}),
+            3);
 }
 
 TEST_F(TimedReward, LogsTheSavedMomentTheDifferenceAndTheDays) {

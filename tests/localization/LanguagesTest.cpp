@@ -30,7 +30,6 @@ TEST_F(LanguageChoice, TheSystemLanguagePicksTheTable) {
   for (auto [system, table] : cases) {
     SCOPED_TRACE(system);
     Localization::reset();
-    Languages::isInitLanguages = false;
     world.services().language = system;
     logLines();
     Languages::Init();
@@ -53,6 +52,18 @@ TEST_F(LanguageChoice, TheLanguageIsChosenOnce) {
   world.createObject("L").addComponent<Languages>();
   EXPECT_EQ(countLog(LogLevel::Info, "[Languages] Init called."), 1);
   EXPECT_EQ(Localization::language(), "DefaultLanguage");
+}
+
+// Each test starts from a reset: a test after one that chose the language must still get a
+// table on its first look-up, whatever order the suite runs in.
+TEST_F(LanguageChoice, AResetForgetsTheChoiceSoTheNextLookUpLoadsTheTableAgain) {
+  world.services().language = "English";
+  Languages::Init();
+  Localization::reset();
+  EXPECT_FALSE(Languages::isInitLanguages);
+  logLines();
+  EXPECT_EQ(Localization::Get(nullptr, "血量"), "Health");
+  EXPECT_EQ(countLog(LogLevel::Warning), 0);
 }
 
 TEST_F(LanguageChoice, TheFirstLookUpAnywhereChoosesTheLanguage) {

@@ -22,11 +22,9 @@ class LocalizationFixture : public EngineFixture {
     std::filesystem::create_directories(root / "Localization");
     world.resources() = Resources(root.string());
     Localization::reset();
-    Languages::isInitLanguages = false;
   }
   ~LocalizationFixture() override {
     Localization::reset();
-    Languages::isInitLanguages = false;
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }

@@ -29,18 +29,27 @@ struct FormatCase {
   std::vector<std::string> warnings;
 };
 
+// The warning about line `line` of the test's table.
+std::string onLine(int line, const std::string& what) {
+  return "[Localization] Localization/Case.txt:" + std::to_string(line) + ": " + what;
+}
+
 TEST_F(LocalizationTable, ReadsTableFilesByTheFormatRules) {
   const std::string dup = "[Localization] Identical keys (k) found while loading localization";
+  const std::string noSeparator = "no \" = \" between a key and a value; the line is skipped";
+  const std::string empty =
+      "[Localization] Localization/Case.txt: no entries; every text shows its key";
   const std::vector<FormatCase> cases = {
       {"separator", "免费 = Free", {{"免费", "Free"}}, {}},
       {"value keeps further separators",
        "one = two = three\nx = two = two",
        {{"one", "two = three"}, {"x", "two = two"}},
        {}},
-      {"lines without the separator are skipped",
+      {"lines without the separator are skipped, each but the empty one with a warning",
        "a=b\na =b\na= b\n\n# note\n=\nok = 1",
        {{"ok", "1"}},
-       {}},
+       {onLine(1, noSeparator), onLine(2, noSeparator), onLine(3, noSeparator),
+        onLine(5, noSeparator), onLine(6, noSeparator)}},
       {"key and value exactly as written",
        "  spaced  = v  \nKey = 1\nkey = 2\nempty = ",
        {{"  spaced ", "v  "}, {"Key", "1"}, {"key", "2"}, {"empty", ""}},
@@ -54,7 +63,10 @@ TEST_F(LocalizationTable, ReadsTableFilesByTheFormatRules) {
        "k = first\nother = x\nk = second\nk = third",
        {{"k", "first"}, {"other", "x"}},
        {dup, dup}},
-      {"CR LF leaves the CR in the value", "a = 1\r\nb = 2\r\n", {{"a", "1\r"}, {"b", "2\r"}}, {}},
+      {"CR LF line ends are dropped, with one warning",
+       "a = 1\r\nb = 2\r\n",
+       {{"a", "1"}, {"b", "2"}},
+       {onLine(1, "lines end in CR LF; the carriage returns are dropped")}},
       {"CR alone does not end a line", "a = 1\rb = 2", {{"a", "1\rb = 2"}}, {}},
       {"last line without a line feed", "a = 1\nb = 2", {{"a", "1"}, {"b", "2"}}, {}},
       {"byte order mark",
@@ -62,7 +74,17 @@ TEST_F(LocalizationTable, ReadsTableFilesByTheFormatRules) {
        "a = 1",
        {{"a", "1"}},
        {}},
-      {"empty file", "", {}, {}},
+      {"invalid UTF-8 is refused line by line",
+       "a = \xFF\nb = 2\nc = \xE4\xBB",
+       {{"b", "2"}},
+       {onLine(1, "not valid UTF-8; the line is skipped"),
+        onLine(3, "not valid UTF-8; the line is skipped")}},
+      {"a NUL byte spoils its line",
+       std::string("a = x\0y\nb = 2", 13),
+       {{"b", "2"}},
+       {onLine(1, "a NUL byte in the line; it is skipped")}},
+      {"empty file", "", {}, {empty}},
+      {"a file of nothing usable", "garbage\n\n", {}, {onLine(1, noSeparator), empty}},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);

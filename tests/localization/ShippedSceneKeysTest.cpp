@@ -43,10 +43,7 @@ class ShippedSceneKeys : public testing::EngineFixture {
     Localization::reset();
     Languages::isInitLanguages = true;  // each case sets the language itself
   }
-  ~ShippedSceneKeys() override {
-    Localization::reset();
-    Languages::isInitLanguages = false;
-  }
+  ~ShippedSceneKeys() override { Localization::reset(); }
 };
 
 TEST_F(ShippedSceneKeys, EveryLocalizedLabelOfTheScenesAndTemplatesHasAnEntryInBothTables) {

@@ -5,6 +5,7 @@
 #include "modes/MissionFixture.h"
 #include "modes/StorePage.h"
 #include "platform/engine/core/SceneSource.h"
+#include "support/PartWayFault.h"
 
 namespace outpost {
 namespace {
@@ -152,6 +153,16 @@ TEST_F(Mission, AWinOnAFreshInstallUnlocksTheNextMissionAndPays200) {
   resetSdkLog();
   runFor(1.1);
   EXPECT_EQ(sdkCalls("显示插页广告"), 1);
+}
+
+// The unlock and the coins in one transaction, so a crash cannot keep one without the other.
+TEST_F(Mission, AWinIsSavedWholeOrNotAtAll) {
+  store.writeInt(SavedProgress::TotalCash, 50);
+  mission({{0, true}});
+  auto read = [&] { return testing::savedValues(store, {"LevelUnlocked", "TotalCash"}); };
+  EXPECT_EQ(testing::writesOfAllOrNothing(store, [&] { manager->LevelCompletedFun(); }, read,
+                                          {{"LevelUnlocked", "1"}, {"TotalCash", "250"}}),
+            2);
 }
 
 TEST_F(Mission, WinningAnAlreadyWonMissionPaysButUnlocksNothing) {

@@ -3,6 +3,7 @@
 #include "modes/BulletShop.h"
 #include "modes/MissionFixture.h"
 #include "modes/WeaponSystemControll.h"
+#include "support/PartWayFault.h"
 
 namespace outpost {
 namespace {
@@ -142,6 +143,15 @@ TEST_F(AmmoShop, RefillNeedsTwoHundredCoins) {
   EXPECT_TRUE(shop->totalCashTextAni->object().activeSelf());
   frames(1);
   EXPECT_EQ(shop->totalCashText->text, "0");
+}
+
+TEST_F(AmmoShop, ARefillReadsAndDebitsTheCoinsInOneTransaction) {
+  empty();
+  store.writeInt(SavedProgress::TotalCash, 450);
+  auto read = [&] { return testing::savedValues(store, {"TotalCash"}); };
+  EXPECT_EQ(testing::writesOfAllOrNothing(store, [&] { shop->reloadThroughCashFun(); }, read,
+                                          {{"TotalCash", "250"}}),
+            1);
 }
 
 TEST_F(AmmoShop, TheGrenadeLabelOffersToBuyWhenNoneAreLeft) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -50,6 +51,14 @@ double parseNumber(const std::string& word, const char* what) {
   if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(v))
     throw ConsoleError(std::string(what) + " must be a number, got " + inQuotes(word));
   return v;
+}
+
+// A number for a float: one beyond the float range would turn into infinity.
+float parseFloat(const std::string& word, const char* what) {
+  const double v = parseNumber(word, what);
+  if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+    throw ConsoleError(std::string(what) + " is beyond the float range, got " + inQuotes(word));
+  return float(v);
 }
 
 void expectOneOf(const std::string& word, std::initializer_list<const char*> choices,
@@ -99,20 +108,20 @@ void AutomationConsole::addCommands() {
     return std::string("null");
   });
   add("tap", "tap X Y", 2, 2, [this](const Words& w) {
-    Vec2 point{float(parseNumber(w.at(1), "X")), float(parseNumber(w.at(2), "Y"))};
+    Vec2 point{parseFloat(w.at(1), "X"), parseFloat(w.at(2), "Y")};
     UiOutcome outcome = EventSystem::of(world_).tap(point);
     if (!outcome) throw ConsoleError(outcome.reason);
     return std::string("null");
   });
   add("key", "key NAME down|up|press", 2, 2, [this](const Words& w) { return key(w); });
   add("axis", "axis NAME V", 2, 2, [this](const Words& w) {
-    float v = float(parseNumber(w.at(2), "V"));
+    float v = parseFloat(w.at(2), "V");
     inputOf(world_).setAxis(w.at(1), v);
     return dump(v);
   });
   add("slider", "slider PATH V", 2, 2, [this](const Words& w) {
     SceneObject& object = objectAt(w.at(1));
-    UiOutcome outcome = EventSystem::of(world_).setSlider(object, float(parseNumber(w.at(2), "V")));
+    UiOutcome outcome = EventSystem::of(world_).setSlider(object, parseFloat(w.at(2), "V"));
     if (!outcome) throw ConsoleError(outcome.reason);
     Slider* slider = object.getComponent<Slider>();
     return slider ? dump(slider->value()) : std::string("null");
@@ -226,28 +235,28 @@ const FieldInfo& AutomationConsole::fieldOf(Component& component, const std::str
 }
 
 // A word is read as JSON; a word that is not JSON is taken as text, so that names, paths and
-// enum values need no quotes. Text fields and arguments take the word as it is.
+// enum values need no quotes. JSON that is refused (nested too deep, a key given twice) is an
+// error. Text fields and arguments take the word as it is.
+Value AutomationConsole::jsonFor(const std::string& word) {
+  try {
+    return ValueJson::parse(word);
+  } catch (const JsonError& e) {
+    if (e.offset() == JsonError::kNoOffset) throw ConsoleError(e.what());
+    return Value(word);
+  }
+}
+
 Value AutomationConsole::valueFor(const std::string& word, const FieldType& type) const {
   if (type.kind == FieldKind::Text) return Value(word);
   if (type.kind == FieldKind::Listeners) throw ConsoleError("events cannot be set here");
-  Value json;
-  try {
-    json = ValueJson::parse(word);
-  } catch (const JsonError&) {
-    json = Value(word);
-  }
+  const Value json = jsonFor(word);
   return ValueJson::toField(json, type,
                             [this](const std::string& path) { return &objectAt(path); });
 }
 
 Value AutomationConsole::argumentFor(const std::string& word, ArgKind kind) const {
   if (kind == ArgKind::Text) return Value(word);
-  Value json;
-  try {
-    json = ValueJson::parse(word);
-  } catch (const JsonError&) {
-    json = Value(word);
-  }
+  const Value json = jsonFor(word);
   return ValueJson::toArgument(json, kind,
                                [this](const std::string& path) { return &objectAt(path); });
 }
@@ -295,7 +304,7 @@ std::string AutomationConsole::pref(const Words& w) {
       if (i < INT32_MIN || i > INT32_MAX) throw ConsoleError("V does not fit an int");
       prefs.writeInt(key, std::int32_t(i));
     } else if (type == "float") {
-      prefs.writeFloat(key, float(parseNumber(v, "V")));
+      prefs.writeFloat(key, parseFloat(v, "V"));
     } else {
       prefs.writeText(key, v);
     }

@@ -56,6 +56,7 @@ class AutomationConsole {
   SceneObject& objectAt(const std::string& path) const;
   Component& componentOf(SceneObject& object, const std::string& typeName) const;
   const FieldInfo& fieldOf(Component& component, const std::string& name) const;
+  static Value jsonFor(const std::string& word);
   Value valueFor(const std::string& word, const FieldType& type) const;
   Value argumentFor(const std::string& word, ArgKind kind) const;
   // The active objects carrying a component of the registered type, persistent scene first.

@@ -70,10 +70,13 @@ bool AgentWeapon::Fire() {
 
 void AgentWeapon::describe(TypeBuilder<AgentWeapon>& t) {
   t.field("fireRate", &AgentWeapon::fireRate)
+      .limits(FieldRange::atLeast(0))
       .field("damage", &AgentWeapon::damage)
       .field("spread", &AgentWeapon::spread)
+      .limits(FieldRange::atLeast(0))
       .field("range", &AgentWeapon::range)
       .field("shotsPerFire", &AgentWeapon::shotsPerFire)
+      .limits(FieldRange::atLeast(1))
       .field("hitMask", &AgentWeapon::hitMask)
       .field("fireSound", &AgentWeapon::fireSound)
       .field("gun", &AgentWeapon::gun)

@@ -50,7 +50,9 @@ void AnimOffsets::shake(float strength) {
 
 void AnimOffsets::describe(TypeBuilder<AnimOffsets>& t) {
   t.field("walkRate", &AnimOffsets::walkRate)
+      .limits(FieldRange::above(0))
       .field("sprintRate", &AnimOffsets::sprintRate)
+      .limits(FieldRange::above(0))
       .field("positionAmount", &AnimOffsets::positionAmount)
       .field("angleAmount", &AnimOffsets::angleAmount)
       .field("settle", &AnimOffsets::settle)

@@ -117,6 +117,7 @@ void CharacterHealth::describe(TypeBuilder<CharacterHealth>& t) {
       .field("behindMeleeMultiplier", &CharacterHealth::behindMeleeMultiplier)
       .field("retaliateBelow", &CharacterHealth::retaliateBelow)
       .field("fallTime", &CharacterHealth::fallTime)
+      .limits(FieldRange::atLeast(0))
       .field("removeBodyAfter", &CharacterHealth::removeBodyAfter)
       .field("hurtSound", &CharacterHealth::hurtSound)
       .field("dieSound", &CharacterHealth::dieSound)

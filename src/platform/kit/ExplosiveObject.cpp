@@ -37,6 +37,7 @@ Routine ExplosiveObject::Detonate() {
 void ExplosiveObject::describe(TypeBuilder<ExplosiveObject>& t) {
   t.field("hitPoints", &ExplosiveObject::hitPoints)
       .field("radius", &ExplosiveObject::radius)
+      .limits(FieldRange::atLeast(0))
       .field("damage", &ExplosiveObject::damage)
       .field("detonateDelay", &ExplosiveObject::detonateDelay)
       .field("removeOnDetonate", &ExplosiveObject::removeOnDetonate)

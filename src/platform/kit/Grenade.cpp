@@ -24,6 +24,7 @@ Routine Grenade::Fuse() {
 
 void Grenade::describe(TypeBuilder<Grenade>& t) {
   t.field("fuseTime", &Grenade::fuseTime)
+      .limits(FieldRange::atLeast(0))
       .field("radius", &Grenade::radius)
       .field("damage", &Grenade::damage)
       .field("explosionSound", &Grenade::explosionSound)

@@ -34,6 +34,7 @@ void HealthPickup::UseObject() {
 
 void HealthPickup::describe(TypeBuilder<HealthPickup>& t) {
   t.field("healAmount", &HealthPickup::healAmount)
+      .limits(FieldRange::above(0))
       .field("removeOnUse", &HealthPickup::removeOnUse)
       .field("pickupSound", &HealthPickup::pickupSound)
       .field("fullSound", &HealthPickup::fullSound)

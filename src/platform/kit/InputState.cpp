@@ -55,6 +55,7 @@ void InputState::onDisabled() {
 
 void InputState::describe(TypeBuilder<InputState>& t) {
   t.field("lookSensitivity", &InputState::lookSensitivity)
+      .limits(FieldRange::above(0))
       .readOnly("moveX", &InputState::moveX)
       .readOnly("moveY", &InputState::moveY)
       .readOnly("lookX", &InputState::lookX)

@@ -59,10 +59,13 @@ void LookController::describe(TypeBuilder<LookController>& t) {
   auto [getPitch, setPitch] = euler(&LookController::storedPitch);
   auto [getBase, setBase] = euler(&LookController::baseRotation);
   t.field("sensitivity", &LookController::sensitivity)
+      .limits(FieldRange::above(0))
       .field("sensitivityScale", &LookController::sensitivityScale)
+      .limits(FieldRange::above(0))
       .field("minPitch", &LookController::minPitch)
       .field("maxPitch", &LookController::maxPitch)
       .field("recoilRecovery", &LookController::recoilRecovery)
+      .limits(FieldRange::above(0))
       .field("playerObj", &LookController::playerObj)
       .field("yaw", &LookController::yaw)
       .field("pitch", &LookController::pitch)

@@ -21,7 +21,9 @@ void OriginShift::onLateFrame() {
 }
 
 void OriginShift::describe(TypeBuilder<OriginShift>& t) {
-  t.field("threshold", &OriginShift::threshold).field("lastShiftTime", &OriginShift::lastShiftTime);
+  t.field("threshold", &OriginShift::threshold)
+      .limits(FieldRange::atLeast(0))
+      .field("lastShiftTime", &OriginShift::lastShiftTime);
 }
 
 OUTPOST_COMPONENT(OriginShift);

@@ -71,6 +71,7 @@ void PlayerVitals::describe(TypeBuilder<PlayerVitals>& t) {
        "hitPoints", [](PlayerVitals& v) { return v.hitPoints(); },
        [](PlayerVitals& v, float hp) { v.setHitPoints(hp); })
       .field("maxHitPoints", &PlayerVitals::maxHitPoints)
+      .limits(FieldRange::above(0))
       .field("zoomed", &PlayerVitals::zoomed)
       .field("detachedRoot", &PlayerVitals::detachedRoot)
       .field("weaponObj", &PlayerVitals::weaponObj)

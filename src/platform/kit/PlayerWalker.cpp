@@ -200,6 +200,7 @@ void PlayerWalker::describe(TypeBuilder<PlayerWalker>& t) {
       .field("viewHeightSmooth", &PlayerWalker::viewHeightSmooth)
       .field("leanDistance", &PlayerWalker::leanDistance)
       .field("leanSpeed", &PlayerWalker::leanSpeed)
+      .limits(FieldRange::above(0))
       .field("capsule", &PlayerWalker::capsule)
       .field("leanObj", &PlayerWalker::leanObj)
       .field("leanCol", &PlayerWalker::leanCol)

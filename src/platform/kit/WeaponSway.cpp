@@ -43,6 +43,7 @@ void WeaponSway::onFrame() {
 void WeaponSway::describe(TypeBuilder<WeaponSway>& t) {
   t.field("swayAmount", &WeaponSway::swayAmount)
       .field("maxSway", &WeaponSway::maxSway)
+      .limits(FieldRange::atLeast(0))
       .field("follow", &WeaponSway::follow)
       .field("localSide", &WeaponSway::localSide)
       .field("localRaise", &WeaponSway::localRaise)

@@ -132,8 +132,9 @@ TEST_F(AutomationConsoleTest, PrefsReadAndWriteTheStore) {
   EXPECT_EQ(value("pref set Name text \"Ace Pilot\""), "Ace Pilot");
   EXPECT_EQ(value("pref get Name text"), "Ace Pilot");
   EXPECT_EQ(value("pref get Never int"), 0);
-  for (const char* bad : {"pref set Cash int lots", "pref get Cash double", "pref get Cash",
-                          "pref fetch Cash int", "pref set Cash int 99999999999"})
+  for (const char* bad :
+       {"pref set Cash int lots", "pref get Cash double", "pref get Cash", "pref fetch Cash int",
+        "pref set Cash int 99999999999", "pref set Sens float 1e39"})
     EXPECT_FALSE(error(bad).empty()) << bad;
 }
 
@@ -201,6 +202,13 @@ TEST_F(AutomationConsoleTest, GetAndSetRegisteredFields) {
   EXPECT_NE(error("set Probe ConsoleProbe clicks many").find("int"), std::string::npos);
   EXPECT_FALSE(error("set Probe ConsoleProbe lastSlider [1]").empty());
   EXPECT_EQ(probe().clicks, 12);
+  // JSON the reader refuses is an error, not text; nested this deep it once ran the stack out.
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+  EXPECT_NE(error("set Menu/Bar RectLayout sizeDelta " + deep)
+                .find(": arrays and objects nest deeper than 128 levels"),
+            std::string::npos);
+  EXPECT_EQ(error(R"(set Menu/Bar RectLayout sizeDelta "{\"x\":1,\"x\":2}")"),
+            "/x: duplicate key 'x'");
 }
 
 TEST_F(AutomationConsoleTest, CallRunsRegisteredMethods) {

@@ -1,9 +1,7 @@
 // Shared set-up for tests that draw: an offscreen GL context, a small framebuffer, pixel checks.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,34 +11,16 @@
 #include <string>
 
 #include "platform/engine/core/Math.h"
-#include "platform/engine/render/ViewCamera.h"
 #include "platform/engine/render/Image.h"
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/Screenshot.h"
+#include "platform/engine/render/ViewCamera.h"
 
 namespace outpost::testing {
 
 inline constexpr int kTestWidth = 320;
 inline constexpr int kTestHeight = 180;
-
-// Mesa loads its driver with the context and unloads it with the last window, before the leak
-// checker runs; a leak inside the driver would then show as "<unknown module>" and no
-// suppression could name it. Keeping the driver's libraries loaded lets tests/lsan.supp match
-// them by name.
-inline void keepGraphicsDriverLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        const std::string path = info->dlpi_name ? info->dlpi_name : "";
-        for (const char* part : {"/dri/", "mesa", "libLLVM", "libglapi", "libgallium"})
-          if (path.find(part) != std::string::npos) {
-            dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            break;
-          }
-        return 0;
-      },
-      nullptr);
-}
 
 // No display here or in CI: SDL's offscreen driver makes the context through EGL. An explicit
 // SDL_VIDEODRIVER from the developer still wins.
@@ -53,9 +33,7 @@ inline std::unique_ptr<RenderWindow> openTestWindow(GlApi api = GlApi::Core33) {
   settings.resizable = false;
   settings.vsync = false;
   settings.api = api;
-  auto window = RenderWindow::open(settings);
-  if (window) keepGraphicsDriverLoaded();
-  return window;
+  return RenderWindow::open(settings);
 }
 
 // One window per suite; each test draws into a fresh offscreen framebuffer of the test size.

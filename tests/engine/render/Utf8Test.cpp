@@ -27,5 +27,9 @@ TEST(Utf8, DecodesValidTextAndReplacesEachBrokenSequence) {
       {"invalid lead", "\xFF", std::u32string(1, R)},
       {"empty", "", U""},
   };
-  for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.what;
+    // Valid exactly when nothing was replaced, as none of these texts holds U+FFFD itself.
+    EXPECT_EQ(isValidUtf8(c.bytes), c.expected.find(R) == std::u32string::npos) << c.what;
+  }
 }

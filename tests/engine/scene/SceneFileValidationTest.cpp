@@ -56,6 +56,56 @@ const std::vector<BadFile> kBadFiles = {
      {},
      "scenes/1.json:1:38: /objects/0/colour: unknown key 'colour' (an object has name, tag, "
      "layer, active, node, components, children)"},
+    {"number beyond the float range",
+     everyKind(R"("ratio": 1e39)"),
+     {},
+     "scenes/1.json:1:108: /objects/1/components/0/fields/ratio: expected a number within the "
+     "float range, got number 1e+39"},
+    {"vector part beyond the float range",
+     everyKind(R"("offset": [0, -1e39, 0])"),
+     {},
+     "scenes/1.json:1:113: /objects/1/components/0/fields/offset/1: expected a number within the "
+     "float range, got number -1e+39"},
+    {"node position beyond the float range",
+     R"({"objects": [{"name": "A", "node": {"position": [1e39, 0, 0]}}]})",
+     {},
+     "scenes/1.json:1:50: /objects/0/node/position/0: expected a number within the float range, "
+     "got number 1e+39"},
+    {"capsule radius of 0",
+     withComponents(R"({"type": "CapsuleCollider", "fields": {"radius": 0}})"),
+     {},
+     "scenes/1.json:1:110: /objects/1/components/0/fields/radius: expected a number above 0, got "
+     "number 0"},
+    {"capsule radius of -5",
+     withComponents(R"({"type": "CapsuleCollider", "fields": {"radius": -5}})"),
+     {},
+     "scenes/1.json:1:110: /objects/1/components/0/fields/radius: expected a number above 0, got "
+     "number -5"},
+    {"agent speed of 1e39",
+     withComponents(R"({"type": "NavAgent", "fields": {"speed": 1e39}})"),
+     {},
+     "scenes/1.json:1:102: /objects/1/components/0/fields/speed: expected a number within the "
+     "float range, got number 1e+39"},
+    {"volume above its range",
+     withComponents(R"({"type": "SoundEmitter", "fields": {"volume": 1.5}})"),
+     {},
+     "scenes/1.json:1:107: /objects/1/components/0/fields/volume: expected a number 0 to 1, got "
+     "number 1.5"},
+    {"box size of 0 on one axis",
+     withComponents(R"({"type": "BoxCollider", "fields": {"size": [1, 0, 1]}})"),
+     {},
+     "scenes/1.json:1:108: /objects/1/components/0/fields/size/1: expected a number above 0, got "
+     "number 0"},
+    {"template override out of range",
+     R"({"objects": [{"template": "Ball", "overrides": {"SphereCollider.radius": -1}}]})",
+     {{"Ball", R"({"name": "Ball", "components": [{"type": "SphereCollider"}]})"}},
+     "scenes/1.json:1:74: /objects/0/overrides/SphereCollider.radius: expected a number above 0, "
+     "got number -1"},
+    {"scale of 0",
+     R"({"objects": [{"name": "A", "node": {"scale": [1, 0, 1]}}]})",
+     {},
+     "scenes/1.json:1:46: /objects/0/node/scale: a scale of 0 flattens the object; each axis "
+     "needs a non-zero scale"},
     {"object without a name",
      R"({"objects": [{"tag": "x"}]})",
      {},

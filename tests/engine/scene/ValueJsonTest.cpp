@@ -19,6 +19,14 @@ FieldType typeOf() {
   return FieldCodec<T>::type();
 }
 
+// The type as a registration that declares its limits makes it.
+template <class T>
+FieldType limited(FieldRange range) {
+  FieldType t = typeOf<T>();
+  t.range = t.range ? t.range->within(range) : range;
+  return t;
+}
+
 std::vector<Conversion> conversions() {
   return {
       {"integral float for an int", typeOf<int>(), "3.0", "3"},
@@ -26,6 +34,18 @@ std::vector<Conversion> conversions() {
       {"bool for an int", typeOf<int>(), "true", "expected int, got true"},
       {"int for a float", typeOf<float>(), "2", "2.0"},
       {"number for a bool", typeOf<bool>(), "1", "expected bool, got number 1"},
+      {"number beyond a float", typeOf<float>(), "-1e39",
+       "expected a number within the float range, got number -1e+39"},
+      {"the same for a double", typeOf<double>(), "-1e39", "-1e+39"},
+      {"float at its limit", limited<float>(FieldRange::between(0, 1)), "1", "1.0"},
+      {"float past its limit", limited<float>(FieldRange::between(0, 1)), "1.25",
+       "expected a number 0 to 1, got number 1.25"},
+      {"float on an excluded limit", limited<float>(FieldRange::above(0)), "0",
+       "expected a number above 0, got number 0"},
+      {"int below its limit", limited<int>(FieldRange::atLeast(1)), "0",
+       "expected a number at least 1, got number 0"},
+      {"vector part past its limit", limited<Vec3>(FieldRange::above(0)), "[1, 2, -3]",
+       "/2: expected a number above 0, got number -3"},
       {"null for text", typeOf<std::string>(), "null", "expected text, got null"},
       {"escapes survive", typeOf<std::string>(), R"("tab\there \"q\" \u00e9")",
        R"("tab\there \"q\" é")"},
@@ -104,8 +124,25 @@ struct BadText {
   std::size_t offset;
 };
 
+// An object of 1,000 keys k0 to k999, and then `last` once more.
+std::string thousandKeysAnd(const std::string& last) {
+  std::string text = "{\"big\": {";
+  for (int i = 0; i < 1000; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
+  return text + "\"" + last + "\": 1}}";
+}
+
 TEST(ValueJsonText, BadTextIsRefusedWithItsPlace) {
   const std::vector<BadText> cases = {
+      {"duplicate key in a large object", thousandKeysAnd("k500"), "/big/k500",
+       "duplicate key 'k500'", JsonError::kNoOffset},
+      // The 129th array is refused where it would sit, inside the 128th.
+      {"arrays nested past the limit", std::string(129, '[') + std::string(129, ']'),
+       [] {
+         std::string pointer;
+         for (int i = 0; i < 128; ++i) pointer += "/0";
+         return pointer;
+       }(),
+       "arrays and objects nest deeper than 128 levels", JsonError::kNoOffset},
       {"duplicate key", R"({"a": {"b": 1, "b": 2}})", "/a/b", "duplicate key 'b'",
        JsonError::kNoOffset},
       {"integer beyond 64 signed bits", "[1, 18446744073709551615]", "/1",
@@ -127,6 +164,17 @@ TEST(ValueJsonText, BadTextIsRefusedWithItsPlace) {
       EXPECT_EQ(e.offset(), c.offset);
     }
   }
+}
+
+TEST(ValueJsonText, ALargeObjectOfDistinctKeysAndValuesNestedToTheLimitAreRead) {
+  EXPECT_EQ(ValueJson::parse(thousandKeysAnd("k1000"))
+                .asRecord()
+                .fields.at(0)
+                .second.asRecord()
+                .fields.size(),
+            1001u);
+  const std::size_t limit = ValueJson::kMaxNesting;
+  EXPECT_TRUE(ValueJson::parse(std::string(limit, '[') + std::string(limit, ']')).is<ValueArray>());
 }
 
 TEST(ValueJsonText, PrintingNeverThrowsOnBrokenText) {

@@ -194,6 +194,7 @@ void Animator::describe(TypeBuilder<Animator>& t) {
   t.field("graph", &Animator::graph)
       .field("graphJson", &Animator::graphJson)
       .field("speed", &Animator::speed)
+      .limits(FieldRange::atLeast(0))
       .property<std::string>("currentState", [](Animator& a) { return a.currentState(); })
       .property<float>("normalizedTime", [](Animator& a) { return a.normalizedTime(); })
       .property<float>("phase", [](Animator& a) { return a.phase(); })

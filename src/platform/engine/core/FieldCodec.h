@@ -2,6 +2,7 @@
 #pragma once
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -39,11 +40,27 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
   }
 };
 
+// A double beyond what a float holds has no float to become; the conversion would be undefined.
+inline float toFloat(double value) {
+  if (!FieldRange::ofFloat().contains(value) && !std::isnan(value))
+    throw FieldError("a number beyond the float range");
+  return float(value);
+}
+
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-  static FieldType type() { return FieldType::of(FieldKind::Float); }
+  static FieldType type() {
+    FieldType t = FieldType::of(FieldKind::Float);
+    if constexpr (std::is_same_v<F, float>) t.range = FieldRange::ofFloat();
+    return t;
+  }
   static Value get(F v) { return double(v); }
-  static void set(F& m, const Value& v) { m = F(v.asFloat()); }
+  static void set(F& m, const Value& v) {
+    if constexpr (std::is_same_v<F, float>)
+      m = toFloat(v.asFloat());
+    else
+      m = F(v.asFloat());
+  }
 };
 
 template <>
@@ -235,7 +252,7 @@ struct ArgCodec<int> {
 template <>
 struct ArgCodec<float> {
   static constexpr ArgKind kind = ArgKind::Float;
-  static float from(const Value& v) { return float(v.asFloat()); }
+  static float from(const Value& v) { return toFloat(v.asFloat()); }
 };
 template <>
 struct ArgCodec<std::string> {

@@ -6,10 +6,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/core/Log.h"
@@ -57,6 +59,27 @@ int runStatement(sqlite3* db, const char* sql, std::string* firstValue = nullptr
     first = false;
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A location SQLite reads as a URI, so that options can follow it: '%', '?' and '#' escaped.
+std::string fileUri(const fs::path& path, std::string_view options) {
+  std::string uri = "file:";
+  for (char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + std::string(options);
+}
+
+// Whether the file, or the folder it needs for its log beside it, refuses writes.
+bool cannotBeWritten(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return access(path.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
 }
 
 bool isInUseElsewhere(int code) {
@@ -137,6 +160,15 @@ fs::path homeFolder() {
 }
 
 }  // namespace
+
+// One saved value as SQLite holds it, whatever its type.
+struct PreferenceStore::StoredRow {
+  std::string key;
+  int type = SQLITE_NULL;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string bytes;  // text or blob
+};
 
 struct PreferenceStore::Connection {
   Database db;
@@ -244,9 +276,15 @@ PreferenceStore PreferenceStore::openFile(const fs::path& path,
   const std::string memoryNote = "; keeping preferences in memory for this run";
 
   Connection c = connect(path.string());
-  if (c.code == SQLITE_OK) return inFile(std::move(c));
+  if (c.code == SQLITE_OK) {
+    // A file that is read-only itself opens, and would then fail every write.
+    if (sqlite3_db_readonly(c.db.get(), "main") != 1) return inFile(std::move(c));
+    c = Connection{};
+    return readOnlyCopy(path, "the file is read-only");
+  }
   const int code = c.code;
   const std::string what = path.string() + " (" + c.problem + ")";
+  const std::string problem = c.problem;
   c = Connection{};  // closes it: the file cannot be renamed cleanly while it is open
 
   if (isInUseElsewhere(code)) {
@@ -258,22 +296,33 @@ PreferenceStore PreferenceStore::openFile(const fs::path& path,
     log::error("preferences: cannot open " + what + memoryNote);
     return PreferenceStore(connectInMemory());
   }
+  if (cannotBeWritten(path)) return readOnlyCopy(path, problem);
+
+  // Read before the file moves: its log goes with it.
+  const std::vector<StoredRow> rows = readableRows(path);
+  auto inMemoryWithRows = [&](const std::string& message) {
+    PreferenceStore store(connectInMemory());
+    const std::size_t kept = store.restore(rows);
+    log::error(message + "; keeping its " + std::to_string(kept) +
+               " readable values in memory for this run");
+    return store;
+  };
   MovedAside aside = moveAside(path);
-  if (!aside.error.empty()) {
-    log::error("preferences: " + what + " is unusable and could not be moved aside (" +
-               aside.error + ")" + memoryNote);
-    return PreferenceStore(connectInMemory());
-  }
+  if (!aside.error.empty())
+    return inMemoryWithRows("preferences: " + what + " is unusable and could not be moved aside (" +
+                            aside.error + ")");
   Connection fresh = connect(path.string());
-  if (fresh.code != SQLITE_OK) {
-    log::error("preferences: " + what + " is unusable; moved it to " + aside.to.string() +
-               ", but a fresh database cannot be opened either (" + fresh.problem + ")" +
-               memoryNote);
-    return PreferenceStore(connectInMemory());
-  }
+  if (fresh.code != SQLITE_OK)
+    return inMemoryWithRows("preferences: " + what + " is unusable; moved it to " +
+                            aside.to.string() + ", but a fresh database cannot be opened either (" +
+                            fresh.problem + ")");
+  PreferenceStore store = inFile(std::move(fresh));
+  const std::size_t kept = store.restore(rows);
   log::error("preferences: " + what + " is unusable; moved it to " + aside.to.string() +
-             " and started a fresh one");
-  return inFile(std::move(fresh));
+             " and started a fresh one" +
+             (kept ? " with the " + std::to_string(kept) + " values that could still be read"
+                   : "; no value in it could be read"));
+  return store;
 }
 
 fs::path PreferenceStore::defaultPath() {
@@ -289,27 +338,36 @@ fs::path PreferenceStore::defaultPath() {
   return folder / "prefs.sqlite3";
 }
 
-void PreferenceStore::reportFailure(std::string_view action, std::string_view key) const {
+void PreferenceStore::reportReadFailure(std::string_view key) const {
+  // One line per run of failures: a broken file must not flood the log with a line per read.
+  if (readFailing_) return;
+  readFailing_ = true;
+  std::string reason = db_ ? sqlite3_errmsg(db_.get()) : "no database";
+  log::error("preferences: could not read '" + std::string(key) + "': " + reason);
+}
+
+void PreferenceStore::reportWriteFailure(std::string_view action, std::string_view key) {
+  transactionFailed_ = true;
   // One line per run of failures: a full disk must not flood the log with a line per write.
-  if (failing_) return;
-  failing_ = true;
+  if (writeFailing_) return;
+  writeFailing_ = true;
   std::string reason = db_ ? sqlite3_errmsg(db_.get()) : "no database";
   log::error("preferences: could not " + std::string(action) + " '" + std::string(key) +
-             "': " + reason);
+             "': " + reason + "; further failures are not logged until saving works again");
 }
 
 bool PreferenceStore::findValue(std::string_view key) const {
   if (!read_) return false;
   if (bindText(read_.get(), 1, key) != SQLITE_OK) {
-    reportFailure("read", key);
+    reportReadFailure(key);
     return false;
   }
   int rc = sqlite3_step(read_.get());
   if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-    failing_ = false;
+    readFailing_ = false;
     return rc == SQLITE_ROW;
   }
-  reportFailure("read", key);
+  reportReadFailure(key);
   return false;
 }
 
@@ -343,44 +401,166 @@ std::string PreferenceStore::readText(std::string_view key) const {
 }
 
 bool PreferenceStore::bindWriteKey(std::string_view key) {
-  if (!write_) return false;
+  if (transactionKeys_.size() < 2) transactionKeys_.emplace_back(key);
+  if (!write_) {
+    reportWriteFailure("save", key);
+    return false;
+  }
   if (bindText(write_.get(), 1, key) == SQLITE_OK) return true;
-  reportFailure("save", key);
+  reportWriteFailure("save", key);
   StatementReset{}(write_.get());
   return false;
 }
 
-void PreferenceStore::commitWrite(std::string_view key) {
-  StatementInUse inUse(write_.get());
-  // Outside an explicit transaction the statement commits by itself: one transaction per write.
-  if (sqlite3_step(write_.get()) != SQLITE_DONE) {
-    reportFailure("save", key);
-    return;
+void PreferenceStore::runWrite(std::string_view key) {
+  {
+    StatementInUse inUse(write_.get());
+    if (sqlite3_step(write_.get()) != SQLITE_DONE) {
+      reportWriteFailure("save", key);
+      return;
+    }
   }
-  failing_ = false;
+  if (faultHook_) faultHook_(key);
+}
+
+bool PreferenceStore::runControl(const char* sql, std::string_view action) {
+  if (db_ && runStatement(db_.get(), sql) == SQLITE_OK) return true;
+  // A full disk shows at the commit, when the log grows: name what was being saved.
+  std::string what = transactionKeys_.empty() ? std::string() : transactionKeys_.front();
+  if (transactionKeys_.size() > 1)
+    what += "' and " + std::to_string(transactionKeys_.size() - 1) + " more '";
+  reportWriteFailure(action, what);
+  return false;
+}
+
+bool PreferenceStore::writeTogether(const std::function<void()>& changes) {
+  if (transactionDepth_ > 0) {
+    changes();
+    return !transactionFailed_;
+  }
+  // Immediate: the write lock is taken now, so no commit can find another program got there
+  // between our reads and writes.
+  transactionKeys_.clear();
+  if (!runControl("BEGIN IMMEDIATE", "start saving")) return false;
+  transactionFailed_ = false;
+  ++transactionDepth_;
+  try {
+    changes();
+  } catch (...) {
+    --transactionDepth_;
+    runStatement(db_.get(), "ROLLBACK");
+    throw;
+  }
+  --transactionDepth_;
+  if (transactionFailed_ || !runControl("COMMIT", "save")) {
+    runStatement(db_.get(), "ROLLBACK");
+    return false;
+  }
+  if (writeFailing_) log::info("preferences: saving works again");
+  writeFailing_ = false;
   if (checkpointer_) checkpointer_->noteWrite();
+  return true;
 }
 
 void PreferenceStore::writeInt(std::string_view key, std::int32_t value) {
-  if (!bindWriteKey(key)) return;
-  sqlite3_bind_int(write_.get(), 2, value);
-  commitWrite(key);
+  writeTogether([&] {
+    if (!bindWriteKey(key)) return;
+    sqlite3_bind_int(write_.get(), 2, value);
+    runWrite(key);
+  });
 }
 
 void PreferenceStore::writeFloat(std::string_view key, float value) {
-  if (!bindWriteKey(key)) return;
-  sqlite3_bind_double(write_.get(), 2, double(value));
-  commitWrite(key);
+  writeTogether([&] {
+    if (!bindWriteKey(key)) return;
+    sqlite3_bind_double(write_.get(), 2, double(value));
+    runWrite(key);
+  });
 }
 
 void PreferenceStore::writeText(std::string_view key, std::string_view value) {
-  if (!bindWriteKey(key)) return;
-  if (bindText(write_.get(), 2, value) != SQLITE_OK) {
-    reportFailure("save", key);
-    StatementReset{}(write_.get());
-    return;
+  writeTogether([&] {
+    if (!bindWriteKey(key)) return;
+    if (bindText(write_.get(), 2, value) != SQLITE_OK) {
+      reportWriteFailure("save", key);
+      StatementReset{}(write_.get());
+      return;
+    }
+    runWrite(key);
+  });
+}
+
+std::vector<PreferenceStore::StoredRow> PreferenceStore::readableRows(const fs::path& path) {
+  std::vector<StoredRow> rows;
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  // A read-only folder lets SQLite read the log only when its index is already there; failing
+  // that, the file alone, as it stands.
+  int rc = sqlite3_open_v2(fileUri(path, "mode=ro").c_str(), &raw, flags, nullptr);
+  Database db(raw);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    raw = nullptr;
+    sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &raw, flags, nullptr);
+    db.reset(raw);
   }
-  commitWrite(key);
+  if (!raw) return rows;
+  // A damaged page ends a scan; read from both ends, so that only the values on it are lost.
+  std::unordered_set<std::string> seen;
+  for (const char* sql : {"SELECT key, value FROM preferences ORDER BY key",
+                          "SELECT key, value FROM preferences ORDER BY key DESC"}) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(raw, sql, -1, &statement, nullptr) != SQLITE_OK) break;
+    Statement scan(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      const unsigned char* key = sqlite3_column_text(statement, 0);
+      if (!key) continue;
+      StoredRow row;
+      row.key.assign(reinterpret_cast<const char*>(key),
+                     std::size_t(sqlite3_column_bytes(statement, 0)));
+      if (!seen.insert(row.key).second) break;  // the two scans met
+      row.type = sqlite3_column_type(statement, 1);
+      if (row.type == SQLITE_INTEGER) row.integer = sqlite3_column_int64(statement, 1);
+      if (row.type == SQLITE_FLOAT) row.real = sqlite3_column_double(statement, 1);
+      if (row.type == SQLITE_TEXT || row.type == SQLITE_BLOB) {
+        const void* bytes = row.type == SQLITE_TEXT
+                                ? static_cast<const void*>(sqlite3_column_text(statement, 1))
+                                : sqlite3_column_blob(statement, 1);
+        const int size = sqlite3_column_bytes(statement, 1);
+        if (bytes && size > 0) row.bytes.assign(static_cast<const char*>(bytes), std::size_t(size));
+      }
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+std::size_t PreferenceStore::restore(const std::vector<StoredRow>& rows) {
+  std::size_t kept = 0;
+  writeTogether([&] {
+    for (const StoredRow& row : rows) {
+      if (!bindWriteKey(row.key)) return;
+      sqlite3_stmt* w = write_.get();
+      if (row.type == SQLITE_INTEGER) sqlite3_bind_int64(w, 2, row.integer);
+      if (row.type == SQLITE_FLOAT) sqlite3_bind_double(w, 2, row.real);
+      if (row.type == SQLITE_TEXT) bindText(w, 2, row.bytes);
+      if (row.type == SQLITE_BLOB)
+        sqlite3_bind_blob64(w, 2, textData(row.bytes), row.bytes.size(), SQLITE_STATIC);
+      runWrite(row.key);
+      ++kept;
+    }
+  });
+  return transactionFailed_ ? 0 : kept;
+}
+
+PreferenceStore PreferenceStore::readOnlyCopy(const fs::path& path, const std::string& why) {
+  PreferenceStore store(connectInMemory());
+  const std::size_t kept = store.restore(readableRows(path));
+  log::warning("preferences: " + path.string() + " cannot be written (" + why + "); its " +
+               std::to_string(kept) +
+               " saved values are read, but changes made in this run cannot be saved");
+  return store;
 }
 
 void PreferenceStore::checkpointNow() {

@@ -24,6 +24,15 @@ std::optional<std::string> readThroughSdl(const std::string& path) {
   return bytes;
 }
 
+std::optional<std::uintmax_t> sizeThroughSdl(const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  const Sint64 size = SDL_RWsize(file);
+  SDL_RWclose(file);
+  if (size < 0) return std::nullopt;
+  return std::uintmax_t(size);
+}
+
 bool existsThroughSdl(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (file) SDL_RWclose(file);
@@ -59,6 +68,17 @@ bool Resources::exists(std::string_view relative) const {
   if (path && throughSdl_) return existsThroughSdl(*path);
   std::error_code ec;
   return path && fs::is_regular_file(*path, ec);
+}
+
+std::optional<std::uintmax_t> Resources::sizeOf(std::string_view relative) const {
+  auto path = resolve(relative);
+  if (!path) return std::nullopt;
+  if (throughSdl_) return sizeThroughSdl(*path);
+  std::error_code ec;
+  if (!fs::is_regular_file(*path, ec)) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(*path, ec);
+  if (ec) return std::nullopt;
+  return size;
 }
 
 std::string Resources::defaultRoot() {

@@ -1,6 +1,7 @@
 // Read-only access to the game's files below the asset root.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class Resources {
   // The file's bytes, or nothing (missing, unreadable or outside the root).
   std::optional<std::string> readText(std::string_view relative) const;
   bool exists(std::string_view relative) const;
+  // The file's size in bytes, or nothing (missing, not a file or outside the root).
+  std::optional<std::uintmax_t> sizeOf(std::string_view relative) const;
   // OUTPOST_ASSETS, else the folder next to the executable, else the source tree's; read through
   // SDL, the root of the APK's assets.
   static std::string defaultRoot();

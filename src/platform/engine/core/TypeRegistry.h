@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/core/FieldRange.h"
 #include "platform/engine/core/Value.h"
 
 namespace outpost {
@@ -61,6 +63,8 @@ struct FieldType {
   // Finds the referenced component on an object (component references only).
   Component* (*pickComponent)(SceneObject&) = nullptr;
   ArgKind eventArg = ArgKind::None;  // listener lists: the argument the event fires with
+  // The numbers it may hold: each component of a vector, each element of an array of them.
+  std::optional<FieldRange> range;
   std::string describe() const;
   static FieldType of(FieldKind k) {
     FieldType t;
@@ -263,6 +267,19 @@ class TypeBuilder {
   // Takes over the fields and methods of a registered base class.
   template <class Base>
   TypeBuilder& inherit();
+
+  // Narrows the numbers the field registered last may hold, as its comment states them.
+  TypeBuilder& limits(FieldRange range) {
+    FieldType& type = info_.fields.at(info_.fields.size() - 1).type;
+    if (type.kind == FieldKind::Array && type.element) {
+      auto element = std::make_shared<FieldType>(*type.element);
+      element->range = element->range ? element->range->within(range) : range;
+      type.element = std::move(element);
+    } else {
+      type.range = type.range ? type.range->within(range) : range;
+    }
+    return *this;
+  }
 
  private:
   template <class C, class M>

@@ -172,22 +172,28 @@ void NavAgent::placeNode(float dt) {
 
 void NavAgent::describe(TypeBuilder<NavAgent>& t) {
   t.field("angularSpeed", &NavAgent::angularSpeed)
+      .limits(FieldRange::atLeast(0))
       .field("updateRotation", &NavAgent::updateRotation)
       .property<float>(
           "speed", [](NavAgent& a) { return a.speed(); },
           [](NavAgent& a, float v) { a.setSpeed(v); })
+      .limits(FieldRange::atLeast(0))
       .property<float>(
           "acceleration", [](NavAgent& a) { return a.acceleration(); },
           [](NavAgent& a, float v) { a.setAcceleration(v); })
+      .limits(FieldRange::atLeast(0))
       .property<float>(
           "radius", [](NavAgent& a) { return a.radius(); },
           [](NavAgent& a, float v) { a.setRadius(v); })
+      .limits(FieldRange::above(0))
       .property<float>(
           "height", [](NavAgent& a) { return a.height(); },
           [](NavAgent& a, float v) { a.setHeight(v); })
+      .limits(FieldRange::above(0))
       .property<float>(
           "stoppingDistance", [](NavAgent& a) { return a.stoppingDistance(); },
           [](NavAgent& a, float v) { a.setStoppingDistance(v); })
+      .limits(FieldRange::atLeast(0))
       .property<bool>(
           "isStopped", [](NavAgent& a) { return a.isStopped(); },
           [](NavAgent& a, bool v) { a.setStopped(v); })

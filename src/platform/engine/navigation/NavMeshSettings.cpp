@@ -13,8 +13,11 @@ NavBakeSettings NavMeshSettings::bakeSettings() const {
 
 void NavMeshSettings::describe(TypeBuilder<NavMeshSettings>& t) {
   t.field("agentRadius", &NavMeshSettings::agentRadius)
+      .limits(FieldRange::atLeast(0))
       .field("agentHeight", &NavMeshSettings::agentHeight)
+      .limits(FieldRange::atLeast(0.3))
       .field("maxClimb", &NavMeshSettings::maxClimb)
+      .limits(FieldRange::atLeast(0))
       .field("maxSlope", &NavMeshSettings::maxSlope);
 }
 

@@ -10,8 +10,9 @@ void BoxCollider::setSize(Vec3 size) {
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
   describeCollider(t);
   t.property<Vec3>(
-      "size", [](BoxCollider& c) { return c.size(); },
-      [](BoxCollider& c, Vec3 s) { c.setSize(s); });
+       "size", [](BoxCollider& c) { return c.size(); },
+       [](BoxCollider& c, Vec3 s) { c.setSize(s); })
+      .limits(FieldRange::above(0));
 }
 
 OUTPOST_COMPONENT(BoxCollider);

@@ -17,9 +17,11 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
   t.property<float>(
        "radius", [](CapsuleCollider& c) { return c.radius(); },
        [](CapsuleCollider& c, float r) { c.setRadius(r); })
+      .limits(FieldRange::above(0))
       .property<float>(
           "height", [](CapsuleCollider& c) { return c.height(); },
-          [](CapsuleCollider& c, float h) { c.setHeight(h); });
+          [](CapsuleCollider& c, float h) { c.setHeight(h); })
+      .limits(FieldRange::atLeast(0));
 }
 
 OUTPOST_COMPONENT(CapsuleCollider);

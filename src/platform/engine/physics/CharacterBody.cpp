@@ -101,7 +101,9 @@ bool CharacterBody::setHeight(float height) {
 void CharacterBody::describe(TypeBuilder<CharacterBody>& t) {
   describeCollider(t);
   t.field("stepHeight", &CharacterBody::stepHeight)
+      .limits(FieldRange::atLeast(0))
       .field("slopeLimit", &CharacterBody::slopeLimit)
+      .limits(FieldRange::between(0, 89))
       .field("collideMask", &CharacterBody::collideMask)
       .property<float>(
           "radius", [](CharacterBody& c) { return c.radius(); },

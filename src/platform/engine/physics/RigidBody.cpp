@@ -100,10 +100,15 @@ bool RigidBody::isResting() const {
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
   t.field("mass", &RigidBody::mass)
+      .limits(FieldRange::above(0))
       .field("bounce", &RigidBody::bounce)
+      .limits(FieldRange::between(0, 1))
       .field("friction", &RigidBody::friction)
+      .limits(FieldRange::atLeast(0))
       .field("linearDamping", &RigidBody::linearDamping)
+      .limits(FieldRange::between(0, 1))
       .field("angularDamping", &RigidBody::angularDamping)
+      .limits(FieldRange::between(0, 1))
       .field("useGravity", &RigidBody::useGravity)
       .method("ApplySettings", &RigidBody::applySettings)
       .property<Vec3>(

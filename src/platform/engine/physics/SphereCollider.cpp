@@ -10,8 +10,9 @@ void SphereCollider::setRadius(float radius) {
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
   describeCollider(t);
   t.property<float>(
-      "radius", [](SphereCollider& c) { return c.radius(); },
-      [](SphereCollider& c, float r) { c.setRadius(r); });
+       "radius", [](SphereCollider& c) { return c.radius(); },
+       [](SphereCollider& c, float r) { c.setRadius(r); })
+      .limits(FieldRange::above(0));
 }
 
 OUTPOST_COMPONENT(SphereCollider);

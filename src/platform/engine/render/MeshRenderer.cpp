@@ -7,6 +7,7 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
       .field("colour", &MeshRenderer::colour)
       .field("texture", &MeshRenderer::texture)
       .field("textureTiling", &MeshRenderer::textureTiling)
+      .limits(FieldRange::above(0))
       .field("castShadow", &MeshRenderer::castShadow)
       .field("unlit", &MeshRenderer::unlit)
       .field("viewModel", &MeshRenderer::viewModel);

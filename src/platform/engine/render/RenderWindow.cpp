@@ -1,10 +1,35 @@
 #include "platform/engine/render/RenderWindow.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/core/Log.h"
 
 namespace outpost {
+
+namespace {
+
+// Mesa loads its driver with the first context and unloads it with the last window, before the
+// program ends. A leak checker at exit then sees the driver's own allocations as coming from an
+// unknown module and cannot tell them from ours; loaded to the end, they carry its name.
+void keepGraphicsDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const std::string path = info->dlpi_name ? info->dlpi_name : "";
+        for (const char* part : {"/dri/", "mesa", "libLLVM", "libglapi", "libgallium"})
+          if (path.find(part) != std::string::npos) {
+            dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
 
 std::unique_ptr<RenderWindow> RenderWindow::open(const WindowSettings& settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -32,6 +57,7 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowSettings& settings)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  keepGraphicsDriverLoaded();
   log::info("render: " + context->description() + " (" + SDL_GetCurrentVideoDriver() +
             " video driver)");
   std::unique_ptr<RenderWindow> result(new RenderWindow(window, std::move(context)));

@@ -23,15 +23,20 @@ bool SceneCamera::countsAsMain() const {
 
 void SceneCamera::describe(TypeBuilder<SceneCamera>& t) {
   t.field("fieldOfView", &SceneCamera::fieldOfView)
+      .limits(FieldRange::between(1, 179))
       .field("zoomScale", &SceneCamera::zoomScale)
+      .limits(FieldRange::between(0.01, 1))
       .property<float>("viewFieldOfView", [](SceneCamera& c) { return c.viewFieldOfView(); })
       .field("nearClip", &SceneCamera::nearClip)
+      .limits(FieldRange::above(0))
       .field("farClip", &SceneCamera::farClip)
+      .limits(FieldRange::above(0))
       .field("skyGradient", &SceneCamera::skyGradient)
       .field("skyTopColour", &SceneCamera::skyTopColour)
       .field("skyBottomColour", &SceneCamera::skyBottomColour)
       .field("clearColour", &SceneCamera::clearColour)
       .field("viewModelFieldOfView", &SceneCamera::viewModelFieldOfView)
+      .limits(FieldRange::between(1, 179))
       .field("isMain", &SceneCamera::isMain);
 }
 

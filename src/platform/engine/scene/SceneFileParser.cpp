@@ -1,7 +1,9 @@
 #include "platform/engine/scene/SceneFileParser.h"
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
+#include <new>
 #include <unordered_map>
 
 #include "platform/engine/scene/JsonPointer.h"
@@ -45,6 +47,12 @@ struct Place {
   }
 };
 
+std::string tooLarge(std::size_t bytes) {
+  return "the file is " + std::to_string(bytes) + " bytes, more than the " +
+         std::to_string(SceneFileParser::kMaxFileBytes >> 20) +
+         " MiB a scene or template file may have";
+}
+
 std::string list(std::initializer_list<const char*> names) {
   std::string out;
   for (const char* n : names) out += std::string(out.empty() ? "" : ", ") + n;
@@ -74,13 +82,11 @@ class Parser {
     if (Value* settings = find(top, "settings"))
       d_.settings = std::move(record(*settings, Place() / "settings", "the settings"));
     if (Value* objects = find(top, "objects")) {
-      Place root;
-      Place p = root / "objects";
+      const Place& p = placeAt(placeAt(Place()) / "objects");
       ValueArray& a = array(*objects, p, "the objects");
-      for (std::size_t i = 0; i < a.size(); ++i) {
-        object(a[i], p / i, -1);
-        tell(0.5f + 0.45f * float(i + 1) / float(a.size()));
-      }
+      readObjects(a, p, -1, true, [&](std::size_t done) {
+        tell(0.5f + 0.45f * float(done) / float(a.size()));
+      });
     }
     resolveReferences();
     tell(1);
@@ -89,7 +95,9 @@ class Parser {
 
   SceneDescription templ() {
     Value doc = parseText();
-    object(doc, {}, -1);
+    ValueArray one;
+    one.push_back(std::move(doc));
+    readObjects(one, placeAt(Place()), -1, false);
     resolveReferences();
     return std::move(d_);
   }
@@ -103,6 +111,9 @@ class Parser {
   [[noreturn]] void fail(const Place& p, std::string fault) const { fail(p.str(), fault); }
 
   Value parseText() {
+    const std::size_t size = source_->text.size();
+    if (size > SceneFileParser::kMaxFileBytes)
+      throw SceneFileError(source_->name, "", tooLarge(size));
     try {
       return ValueJson::parse(source_->text);
     } catch (const JsonError& e) {
@@ -127,9 +138,11 @@ class Parser {
   }
   void checkKeys(const ValueRecord& r, const Place& p, std::initializer_list<const char*> allowed,
                  const char* what) const {
-    for (const auto& [key, value] : r.fields)
+    for (const auto& entry : r.fields) {
+      const std::string& key = entry.first;
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
         fail(p / key, "unknown key '" + key + "' (" + what + " has " + list(allowed) + ")");
+    }
   }
   // A value with no references in it, read at once.
   Value typed(const Value& j, const FieldType& type, const Place& p) const {
@@ -146,21 +159,73 @@ class Parser {
 
   // ------------------------------------------------------------ objects
 
-  void object(Value& j, const Place& p, int parent) {
-    ValueRecord& r = record(j, p, "an object");
-    if (find(r, "template")) {
-      templateUse(r, p, parent);
-      return;
+  // A place that lives as long as the parser, for the objects still to be read.
+  const Place& placeAt(Place p) { return places_.emplace_back(p); }
+
+  // The children of an object just read, to be read next.
+  struct Children {
+    ValueArray* list = nullptr;
+    const Place* place = nullptr;
+    int parent = -1;
+  };
+
+  // Reads the objects of `list` and all below them, parents before children, in file order.
+  // A list of work instead of recursion: a file nesting children thousands deep must be refused
+  // for its depth, not run the stack out first.
+  // `rootsDone` hears how many of `list`'s own objects are read, with all they hold.
+  void readObjects(ValueArray& list, const Place& p, int parent, bool listed = true,
+                   const std::function<void(std::size_t)>& rootsDone = {}) {
+    struct Pending {
+      Value* json;
+      const Place* place;
+      int parent;
+    };
+    std::vector<Pending> todo;
+    auto push = [&](ValueArray& a, const Place& at, int under, bool indexed) {
+      for (std::size_t i = a.size(); i-- > 0;)
+        todo.push_back({&a[i], indexed ? &placeAt(at / i) : &at, under});
+    };
+    push(list, p, parent, listed);
+    std::size_t roots = 0;
+    while (!todo.empty()) {
+      Pending next = todo.back();
+      todo.pop_back();
+      if (next.parent == parent && rootsDone && roots++ > 0) rootsDone(roots - 1);
+      Children kids = object(*next.json, *next.place, next.parent);
+      if (kids.list) push(*kids.list, *kids.place, kids.parent, true);
     }
+    if (rootsDone) rootsDone(roots);
+  }
+
+  // How many objects deep `index` sits, 1 for a root; 0 for none.
+  int depthOf(int index) const {
+    int depth = 0;
+    for (; index >= 0; index = d_.objects.at(std::size_t(index)).parent) ++depth;
+    return depth;
+  }
+
+  Children childrenOf(ValueRecord& r, const Place& p, int index) {
+    Value* kids = find(r, "children");
+    if (!kids) return {};
+    const Place& kp = placeAt(p / "children");
+    return {&array(*kids, kp, "the children"), &kp, index};
+  }
+
+  Children object(Value& j, const Place& p, int parent) {
+    ValueRecord& r = record(j, p, "an object");
+    if (find(r, "template")) return templateUse(r, p, parent);
     checkKeys(r, p, {"name", "tag", "layer", "active", "node", "components", "children"},
               "an object");
     if (!find(r, "name")) fail(p, "an object needs a name");
+    if (depthOf(parent) >= SceneFileParser::kMaxObjectDepth)
+      fail(p, "objects nest deeper than " + std::to_string(SceneFileParser::kMaxObjectDepth) +
+                  " levels");
     int index = int(d_.objects.size());
     d_.objects.emplace_back();
     d_.objects.back().parent = parent;
     properties(r, p, index);
     if (Value* comps = find(r, "components")) components(*comps, p / "components", index);
-    if (Value* kids = find(r, "children")) children(*kids, p / "children", index);
+    return childrenOf(r, p, index);
   }
 
   void properties(ValueRecord& r, const Place& p, int index) {
@@ -186,13 +251,13 @@ class Parser {
       FieldType vec3 = FieldType::of(FieldKind::Vec3);
       if (Value* v = find(n, "position")) o.position = typed(*v, vec3, np / "position").asVec3();
       if (Value* v = find(n, "rotation")) o.rotation = typed(*v, vec3, np / "rotation").asVec3();
-      if (Value* v = find(n, "scale")) o.scale = typed(*v, vec3, np / "scale").asVec3();
+      if (Value* v = find(n, "scale")) {
+        o.scale = typed(*v, vec3, np / "scale").asVec3();
+        // Flat on an axis, the object's colliders have no volume and its node no inverse.
+        if (o.scale.x == 0 || o.scale.y == 0 || o.scale.z == 0)
+          fail(np / "scale", "a scale of 0 flattens the object; each axis needs a non-zero scale");
+      }
     }
-  }
-
-  void children(Value& j, const Place& p, int parent) {
-    ValueArray& a = array(j, p, "the children");
-    for (std::size_t i = 0; i < a.size(); ++i) object(a[i], p / i, parent);
   }
 
   void components(Value& j, const Place& p, int object) {
@@ -263,7 +328,7 @@ class Parser {
 
   // ------------------------------------------------------------ templates
 
-  void templateUse(ValueRecord& r, const Place& p, int parent) {
+  Children templateUse(ValueRecord& r, const Place& p, int parent) {
     checkKeys(r, p,
               {"template", "name", "tag", "layer", "active", "node", "overrides", "components",
                "children"},
@@ -274,6 +339,13 @@ class Parser {
       std::string loop;
       for (const auto& c : chain_) loop += c + " -> ";
       fail(tp, "template '" + name + "' uses itself (" + loop + name + ")");
+    }
+    if (chain_.size() >= SceneFileParser::kMaxTemplateChain) {
+      std::string uses;
+      for (const auto& c : chain_) uses += c + " -> ";
+      fail(tp, "templates use templates more than " +
+                   std::to_string(SceneFileParser::kMaxTemplateChain) + " deep (" + uses + name +
+                   ")");
     }
     std::shared_ptr<const SceneDescription> tpl;
     try {
@@ -288,6 +360,11 @@ class Parser {
     }
     if (!tpl || tpl->objects.empty())
       fail(tp, "no template '" + name + "' (" + TemplateLibrary::pathOf(name) + ")");
+    if (int deepest = depthOf(parent) + depthWithin(*tpl);
+        deepest > SceneFileParser::kMaxObjectDepth)
+      fail(tp, "template '" + name + "' puts objects " + std::to_string(deepest) +
+                   " levels deep here; objects nest at most " +
+                   std::to_string(SceneFileParser::kMaxObjectDepth) + " levels");
 
     int base = int(d_.objects.size());
     int componentBase = int(d_.components.size());
@@ -310,7 +387,19 @@ class Parser {
     if (Value* o = find(r, "overrides"))
       overrides(*o, p / "overrides", name, base, componentBase, fieldBase);
     if (Value* comps = find(r, "components")) components(*comps, p / "components", base);
-    if (Value* kids = find(r, "children")) children(*kids, p / "children", base);
+    return childrenOf(r, p, base);
+  }
+
+  // How many objects deep a template's own tree goes, 1 for a single object.
+  static int depthWithin(const SceneDescription& d) {
+    std::vector<int> depth(d.objects.size(), 1);
+    int deepest = 0;
+    for (std::size_t i = 0; i < d.objects.size(); ++i) {
+      if (int parent = d.objects[i].parent; parent >= 0)
+        depth[i] = depth.at(std::size_t(parent)) + 1;
+      deepest = std::max(deepest, depth[i]);
+    }
+    return deepest;
   }
 
   // "Gun/Muzzle/AgentWeapon.damage": the field `damage` of the first AgentWeapon on the
@@ -431,6 +520,7 @@ class Parser {
   std::shared_ptr<SceneDescription::Source> source_;
   const SceneFileParser::TemplateLookup& templates_;
   std::vector<std::string> chain_;
+  std::deque<Place> places_;  // never moves what it holds
   SceneDescription d_;
   std::vector<std::size_t> toResolve_;
   std::vector<int> roots_;
@@ -440,16 +530,44 @@ class Parser {
 
 }  // namespace
 
+namespace {
+
+// Within the size limit a file should always fit; on a phone short of memory it may not, and
+// the player's log must still say which file it was.
+template <class Read>
+SceneDescription reading(const std::string& fileName, std::size_t bytes, Read&& read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    throw SceneFileError(fileName, "",
+                         "out of memory while reading it (" + std::to_string(bytes) + " bytes)");
+  }
+}
+
+}  // namespace
+
 SceneDescription SceneFileParser::parseScene(std::string fileName, std::string text,
                                              const TemplateLookup& templates,
                                              const std::function<void(float)>& progress) {
-  return Parser(std::move(fileName), std::move(text), templates, {}).scene(progress);
+  const std::string name = fileName;
+  const std::size_t bytes = text.size();
+  return reading(name, bytes, [&] {
+    return Parser(std::move(fileName), std::move(text), templates, {}).scene(progress);
+  });
 }
 
 SceneDescription SceneFileParser::parseTemplate(std::string fileName, std::string text,
                                                 const TemplateLookup& templates,
                                                 std::vector<std::string> chain) {
-  return Parser(std::move(fileName), std::move(text), templates, std::move(chain)).templ();
+  const std::string name = fileName;
+  const std::size_t bytes = text.size();
+  return reading(name, bytes, [&] {
+    return Parser(std::move(fileName), std::move(text), templates, std::move(chain)).templ();
+  });
+}
+
+std::string SceneFileParser::tooLargeFault(std::size_t bytes) {
+  return tooLarge(bytes);
 }
 
 }  // namespace outpost

@@ -2,6 +2,7 @@
 // path and listener against the registry; it touches no world, so it may run on a worker thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,13 @@ namespace outpost {
 
 class SceneFileParser {
  public:
+  // The most a file may ask of the loader, far beyond the shipped files (340 KB at most, objects
+  // 7 deep with their templates, templates one deep) and small enough that reading one stays
+  // within a phone's memory and a worker thread's stack.
+  static constexpr std::size_t kMaxFileBytes = std::size_t(8) << 20;
+  static constexpr int kMaxObjectDepth = 64;            // objects under objects, templates included
+  static constexpr std::size_t kMaxTemplateChain = 16;  // templates whose objects use templates
+
   // The checked description of the template `name`, or null when there is none. `chain` holds
   // the templates being read around this use, outermost first, for the lookup to pass on.
   using TemplateLookup = std::function<std::shared_ptr<const SceneDescription>(
@@ -28,6 +36,10 @@ class SceneFileParser {
   static SceneDescription parseTemplate(std::string fileName, std::string text,
                                         const TemplateLookup& templates,
                                         std::vector<std::string> chain);
+
+  // The fault of a file of `bytes`, more than kMaxFileBytes; for readers that can tell before
+  // reading it.
+  static std::string tooLargeFault(std::size_t bytes);
 };
 
 }  // namespace outpost

@@ -18,7 +18,12 @@ std::shared_ptr<SceneFileSource> SceneFileSource::install(World& world) {
   // A copy of the asset root, so that reading on a worker thread never reaches into the world.
   Resources assets = world.resources();
   auto source = std::make_shared<SceneFileSource>(
-      [assets](const std::string& path) { return assets.readText(path); });
+      [assets](const std::string& path) -> std::optional<std::string> {
+        // Refused before it is read: a huge file would take the memory of many times its size.
+        if (auto bytes = assets.sizeOf(path); bytes && *bytes > SceneFileParser::kMaxFileBytes)
+          throw SceneFileError(path, "", SceneFileParser::tooLargeFault(std::size_t(*bytes)));
+        return assets.readText(path);
+      });
   world.setSceneSource(source);
   world.setService<TemplateLibrary>(source->templates());
   return source;

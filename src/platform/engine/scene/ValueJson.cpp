@@ -10,6 +10,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/scene/JsonKeyIndex.h"
 #include "platform/engine/scene/JsonPointer.h"
 
 namespace outpost {
@@ -83,17 +84,36 @@ SceneObject* resolvePath(const Value& j, const ValueJson::Resolver& resolve, con
   }
 }
 
+// A number the field's range holds; `range` null for none.
+double inRange(const Value& j, const FieldRange* range, const Where& where) {
+  const double value = number(j);
+  if (!range || range->contains(value)) return value;
+  // "At least 0" would not say why 1e39 is wrong when only the float range is against it.
+  constexpr double floatMax = double(std::numeric_limits<float>::max());
+  const bool floatBound = value > 0 ? range->max == floatMax : range->min == -floatMax;
+  if (std::fabs(value) > floatMax && floatBound)
+    fault(where, "expected a number within the float range, " + got(j));
+  fault(where, "expected a number " + range->describe() + ", " + got(j));
+}
+
+// A number for a float: vectors and colours are made of them, whatever their field declares.
+float floatNumber(const Value& j, const FieldRange* range, const Where& where) {
+  if (!isNumber(j)) fault(where, "expected a number, " + got(j));
+  const FieldRange floats = FieldRange::ofFloat();
+  const FieldRange limits = range ? floats.within(*range) : floats;
+  return float(inRange(j, &limits, where));
+}
+
 // Up to four numbers from an array of exactly `n`; no allocation, as vectors are everywhere.
-std::array<float, 4> numbers(const Value& j, std::size_t n, const char* what, const Where& where) {
+std::array<float, 4> numbers(const Value& j, std::size_t n, const char* what, const Where& where,
+                             const FieldRange* range = nullptr) {
   const ValueArray* a = std::get_if<ValueArray>(&j.v);
   if (!a || a->size() != n)
     fault(where, std::string("expected ") + what + " as " + std::to_string(n) + " numbers, " +
                      (a ? "got " + std::to_string(a->size()) : got(j)));
   std::array<float, 4> out{};
-  for (std::size_t i = 0; i < n && i < out.size(); ++i) {
-    if (!isNumber((*a)[i])) fault(where.at(i), "expected a number, " + got((*a)[i]));
-    out[i] = float(number((*a)[i]));
-  }
+  for (std::size_t i = 0; i < n && i < out.size(); ++i)
+    out[i] = floatNumber((*a)[i], range, where.at(i));
   return out;
 }
 
@@ -113,8 +133,7 @@ Color readColor(const Value& j, const Where& where) {
         if (key == names[i]) slot = i;
       Where w = where.field(key);
       if (slot < 0) fault(w, "a colour has r, g, b and a; not '" + key + "'");
-      if (!isNumber(value)) fault(w, "expected a number, " + got(value));
-      *slots[slot] = float(number(value));
+      *slots[slot] = floatNumber(value, nullptr, w);
       seen[slot] = true;
     }
     if (!seen[0] || !seen[1] || !seen[2]) fault(where, "a colour needs r, g and b");
@@ -142,9 +161,11 @@ Value readArgument(const Value& j, ArgKind kind, const ValueJson::Resolver& reso
         fault(where, "integer out of range, " + got(j));
       return Value(std::int64_t(v));
     }
-    case ArgKind::Float:
+    case ArgKind::Float: {
       if (!isNumber(j)) fault(where, "expected float, " + got(j));
-      return Value(number(j));
+      const FieldRange floats = FieldRange::ofFloat();
+      return Value(inRange(j, &floats, where));
+    }
     case ArgKind::Text:
       if (!j.is<std::string>()) fault(where, "expected text, " + got(j));
       return j;
@@ -213,20 +234,22 @@ Value read(const Value& j, const FieldType& type, const ValueJson::Resolver& res
       return readArgument(j, ArgKind::Bool, resolve, where);
     case FieldKind::Int: {
       const double* d = std::get_if<double>(&j.v);
-      if (j.is<std::int64_t>()) return j;
-      if (d && std::floor(*d) == *d && std::fabs(*d) < 9.0e18) return Value(std::int64_t(*d));
-      fault(where, "expected int, " + got(j));
+      if (!j.is<std::int64_t>() && !(d && std::floor(*d) == *d && std::fabs(*d) < 9.0e18))
+        fault(where, "expected int, " + got(j));
+      inRange(j, type.range ? &*type.range : nullptr, where);
+      return j.is<std::int64_t>() ? j : Value(std::int64_t(*d));
     }
     case FieldKind::Float:
-      return readArgument(j, ArgKind::Float, resolve, where);
+      if (!isNumber(j)) fault(where, "expected float, " + got(j));
+      return Value(inRange(j, type.range ? &*type.range : nullptr, where));
     case FieldKind::Text:
       return readArgument(j, ArgKind::Text, resolve, where);
     case FieldKind::Vec2: {
-      auto n = numbers(j, 2, "a vec2", where);
+      auto n = numbers(j, 2, "a vec2", where, type.range ? &*type.range : nullptr);
       return Value(Vec2{n[0], n[1]});
     }
     case FieldKind::Vec3: {
-      auto n = numbers(j, 3, "a vec3", where);
+      auto n = numbers(j, 3, "a vec3", where, type.range ? &*type.range : nullptr);
       return Value(Vec3{n[0], n[1], n[2]});
     }
     case FieldKind::Color:
@@ -420,10 +443,17 @@ class ValueBuilder {
     return open(Value(std::move(r)));
   }
   bool key(std::string& k) {
-    auto& rec = std::get<ValueRecord>(stack_.back().container->v);
-    for (const auto& [existing, value] : rec.fields)
-      if (existing == k) return fail("duplicate key '" + k + "'", &k);
-    stack_.back().key = std::move(k);
+    Frame& f = stack_.back();
+    const auto& fields = std::get<ValueRecord>(f.container->v).fields;
+    // A scan is quickest for the small objects files are made of; a large one gets an index, so
+    // that the check stays linear in the number of keys.
+    if (fields.size() < kScannedKeys) {
+      for (const auto& [existing, value] : fields)
+        if (existing == k) return fail("duplicate key '" + k + "'", &k);
+    } else if (f.keys.contains(fields, k)) {
+      return fail("duplicate key '" + k + "'", &k);
+    }
+    f.key = std::move(k);
     return true;
   }
   bool end_object() { return close(); }
@@ -448,9 +478,12 @@ class ValueBuilder {
   }
 
  private:
+  static constexpr std::size_t kScannedKeys = 16;
+
   struct Frame {
     Value* container;
     std::string key;
+    JsonKeyIndex keys;  // used by a large object only
   };
 
   Value* place(Value v) {
@@ -472,7 +505,10 @@ class ValueBuilder {
     return true;
   }
   bool open(Value container) {
-    stack_.push_back({place(std::move(container)), {}});
+    if (stack_.size() >= ValueJson::kMaxNesting)
+      return fail("arrays and objects nest deeper than " + std::to_string(ValueJson::kMaxNesting) +
+                  " levels");
+    stack_.push_back({place(std::move(container)), {}, {}});
     return true;
   }
   bool close() {

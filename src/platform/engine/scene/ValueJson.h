@@ -2,6 +2,7 @@
 // automation console all read and write values through here.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ class SceneObject;
 // JSON objects (keys in file order). Faults are JsonErrors whose pointer is relative to the value.
 class ValueJson {
  public:
+  // Arrays and objects inside each other, at most: the shipped files nest 15 deep. Every walk
+  // over a parsed value recurses, so this bound is what keeps a hostile file or console word
+  // from running the stack out.
+  static constexpr std::size_t kMaxNesting = 128;
+
   // The object a path names. Paths are relative to the scene or template being read, so the
   // caller supplies this. It throws (a JsonError, say) to reject a path; a null result leaves
   // the reference empty, which is how a check before any object exists passes a known path.
@@ -25,8 +31,8 @@ class ValueJson {
   // How a referenced object is written; by default its path in its scene.
   using Namer = std::function<std::string(const SceneObject&)>;
 
-  // JSON text to a JSON-shaped value. Syntax errors carry the byte offset; duplicate keys and
-  // numbers out of range are refused.
+  // JSON text to a JSON-shaped value. Syntax errors carry the byte offset; duplicate keys,
+  // numbers out of range and nesting beyond kMaxNesting are refused.
   static Value parse(std::string_view text);
   // Any value as JSON text; vectors and colours print as arrays, references as their paths.
   static std::string print(const Value& value, bool pretty = false);
