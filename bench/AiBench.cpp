@@ -1,7 +1,12 @@
 // Cost of the soldiers per frame: their routines, perception rays, roster searches and the
-// crowd, for guards and patrols on a 200 m map with buildings, half of them chasing a player
-// who runs in circles, over 60 s of game time. Besides the cost it counts how many soldiers
-// walk and how many crowd round the player, since a bigger garrison means a bigger throng there.
+// crowd, for guards and patrols on a square map with buildings, half of them chasing a player
+// who runs in circles round the middle, over 60 s of game time. Besides the cost it counts how
+// many soldiers walk and how many crowd round the player, since a bigger garrison means a bigger
+// throng there.
+//
+// The garrison grows at a constant density: 100 soldiers on 200 x 200 m with 50 buildings, and
+// 1,000 on 632 x 632 m (ten times the area) with 500 buildings laid out the same way. 1,000
+// soldiers on the 200 m map is the stress case, ten times as dense.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,16 +39,23 @@ namespace {
 
 constexpr float kDt = 1.0f / 40.0f;
 
-void buildMap(World& world, std::mt19937& rng) {
+// Buildings on a loose grid of cells about 18 x 36 m over the middle nine tenths of the map: 50
+// on the 200 m map, and as many more as the area grows.
+void buildMap(World& world, std::mt19937& rng, float mapSide) {
   SceneObject& ground = world.createObject("ground");
   ground.node().setPosition({0, -0.5f, 0});
-  ground.addComponent<BoxCollider>()->setSize({200, 1, 200});
+  ground.addComponent<BoxCollider>()->setSize({mapSide, 1, mapSide});
+  const float scale = mapSide / 200;
+  const int buildings = int(std::lround(50 * scale * scale));
+  const int columns = int(std::lround(10 * scale));
+  const int rows = (buildings + columns - 1) / columns;
+  const float dx = 0.9f * mapSide / float(columns), dz = 0.9f * mapSide / float(rows);
   std::uniform_real_distribution<float> jitter(-4, 4), side(6, 14), tall(3, 9);
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < buildings; ++i) {
     SceneObject& b = world.createObject("building");
     const float h = tall(rng);
-    b.node().setPosition(
-        {-80 + float(i % 10) * 18 + jitter(rng), h * 0.5f, -80 + float(i / 10) * 36 + jitter(rng)});
+    b.node().setPosition({-0.4f * mapSide + float(i % columns) * dx + jitter(rng), h * 0.5f,
+                          -0.4f * mapSide + float(i / columns) * dz + jitter(rng)});
     b.addComponent<BoxCollider>()->setSize({side(rng), h, side(rng)});
   }
 }
@@ -84,9 +96,10 @@ std::vector<std::pair<const AI*, const AI*>> onOneSpot(World& world) {
   return pairs;
 }
 
-void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
+void BM_AiSoldiersFor60s(benchmark::State& state) {
   LogSinks::get().setEcho(false);
   const int count = int(state.range(0));
+  const float mapSide = float(state.range(1));
   double total = 0;
   int frames = 0;
   double walking = 0, nearPlayer = 0;
@@ -97,7 +110,7 @@ void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
     PhysicsSystem::install(world);
     NavigationSystem& nav = NavigationSystem::install(world, {});
     std::mt19937 rng(7);
-    buildMap(world, rng);
+    buildMap(world, rng, mapSide);
     world.createObject(AgentRoster::kObjectName).addComponent<AgentRoster>();
     PlayerRig rig = PlayerRig::build(world, {0, 0, 0});
     rig.camera->setTag(SceneCamera::kMainTag);
@@ -106,7 +119,7 @@ void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
 
     // One patrol route for every 25 patrols, each somewhere else on the map: a bigger garrison
     // walks more routes rather than packing ever more soldiers onto one.
-    std::uniform_real_distribution<float> place(-95, 95);
+    std::uniform_real_distribution<float> place(-0.475f * mapSide, 0.475f * mapSide);
     std::vector<WaypointRoute*> routes;
     for (int r = 0; r < std::max(1, count / 100); ++r) {
       SceneObject& routeObj = world.createObject("Route");
@@ -154,9 +167,11 @@ void BM_AiSoldiersFor60sOn200mMap(benchmark::State& state) {
   state.counters["near_player"] = nearPlayer / samples;
   state.counters["stuck_on_one_spot"] = stuck;
 }
-BENCHMARK(BM_AiSoldiersFor60sOn200mMap)
-    ->Arg(100)
-    ->Arg(1000)
+BENCHMARK(BM_AiSoldiersFor60s)
+    ->ArgNames({"soldiers", "map_m"})
+    ->Args({100, 200})
+    ->Args({1000, 632})
+    ->Args({1000, 200})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -1,6 +1,9 @@
-// Speed of the physics queries in a scene the size of a mission: 500 colliders on 100 x 100 m.
+// Speed of the physics queries in a scene the size of a mission (500 colliders on 100 x 100 m),
+// and in the first-hit workload we compare ourselves on.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -138,6 +141,53 @@ void BM_OverlapSphere(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OverlapSphere)->Iterations(kRays);
+
+// The shared first-hit workload: 500 upright boxes, each half-extent uniform in 0.5..3 m per axis,
+// centres uniform over 200 x 200 m at heights 0..10 m, nothing else. Each iteration is a frame of
+// 10,000 rays from random points over the same square at 0.5..10 m, along (cos a, u, sin a)
+// normalised with a uniform in 0..2 pi and u uniform in -0.2..0.2, 50 m long, nearest hit only.
+// The figure is per_ray.
+struct BoxField {
+  BoxField() {
+    LogSinks::get().setEcho(false);
+    std::mt19937 rng(26);
+    std::uniform_real_distribution<float> across(-100, 100), half(0.5f, 3), height(0, 10);
+    for (int i = 0; i < 500; ++i) {
+      ColliderDesc d;
+      d.shape = ColliderShape::box({half(rng), half(rng), half(rng)});
+      d.position = {across(rng), height(rng), across(rng)};
+      d.userId = static_cast<uint64_t>(i + 1);
+      world.addCollider(d);
+    }
+    world.step(PhysicsWorld::kFixedStep);
+    std::uniform_real_distribution<float> start(0.5f, 10), turn(0, 2 * 3.14159265f),
+        rise(-0.2f, 0.2f);
+    for (int i = 0; i < kRays; ++i) {
+      const float a = turn(rng);
+      const Vec3 origin{across(rng), start(rng), across(rng)};
+      rays.push_back({origin, Vec3{std::cos(a), rise(rng), std::sin(a)}.normalized()});
+    }
+  }
+  PhysicsWorld world;
+  std::vector<Ray> rays;
+};
+
+void BM_RaycastFirstHit500Boxes(benchmark::State& state) {
+  static BoxField field;
+  size_t hits = 0;
+  for (auto _ : state)
+    for (const Ray& r : field.rays) {
+      auto hit = field.world.raycast(r.origin, r.direction, 50);
+      hits += hit.has_value();
+      benchmark::DoNotOptimize(hit);
+    }
+  const double rays = double(state.iterations()) * kRays;
+  state.SetItemsProcessed(std::int64_t(rays));
+  state.counters["per_ray"] =
+      benchmark::Counter(rays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["hit_share"] = double(hits) / rays;
+}
+BENCHMARK(BM_RaycastFirstHit500Boxes)->Unit(benchmark::kMillisecond);
 
 // One frame of the player running through the scene.
 void BM_CharacterMove(benchmark::State& state) {

@@ -44,6 +44,22 @@ class JournalComponent : public Component {
 std::vector<std::string>* JournalComponent::journal = nullptr;
 OUTPOST_COMPONENT(JournalComponent);
 
+// Notes each of its scheduled calls in its own log; Once cancels itself while it runs.
+class Timekeeper : public Component {
+ public:
+  std::vector<std::string> calls;
+  void A() { calls.push_back("A@" + std::to_string(world().time().frame)); }
+  void B() { calls.push_back("B@" + std::to_string(world().time().frame)); }
+  void Once() {
+    calls.push_back("Once@" + std::to_string(world().time().frame));
+    cancel("Once");
+  }
+  static void describe(TypeBuilder<Timekeeper>& t) {
+    t.method("A", &Timekeeper::A).method("B", &Timekeeper::B).method("Once", &Timekeeper::Once);
+  }
+};
+OUTPOST_COMPONENT(Timekeeper);
+
 // Takes none of the per-frame calls.
 class QuietComponent : public Component {
  public:
@@ -219,6 +235,17 @@ TEST_F(Scheduling, CancelRemovesEveryPendingCallOfThatName) {
   c->schedule("Tick", 0.6);
   runFor(1.0);
   EXPECT_EQ(c->ticks, 1);
+}
+
+TEST_F(Scheduling, DueCallsRunInTheOrderTheyWereMadeAtMostOnceAFrameEachAndStayCancelled) {
+  auto* t = world.createObject("T").addComponent<Timekeeper>();
+  t->schedule("B", 0.06);                 // due in frame 3, with A
+  t->scheduleRepeating("A", 0.06, 0.01);  // a shorter period than a frame: once a frame
+  t->scheduleRepeating("Once", 0, 0.025);
+  frames(5);
+  EXPECT_EQ(t->calls, (std::vector<std::string>{"Once@1", "B@3", "A@3", "A@4", "A@5"}));
+  EXPECT_FALSE(t->isScheduled("Once"));
+  EXPECT_TRUE(t->isScheduled("A"));
 }
 
 TEST_F(Scheduling, UnknownMethodLogsOneError) {

@@ -49,6 +49,45 @@ class Walker : public Component {
 };
 OUTPOST_COMPONENT(Walker);
 
+// Notes "name@frame" in a shared log each time one of its routines goes on.
+class Waiter : public Component {
+ public:
+  static std::vector<std::string>* log;
+  Waiter* other = nullptr;
+  std::uint64_t startLateAt = 0;  // frame in which onFrame starts the routine "late"
+
+  void note(const std::string& name) {
+    log->push_back(name + "@" + std::to_string(world().time().frame));
+  }
+  Routine everyFrame(std::string name) {
+    for (;;) {
+      co_await nextFrame();
+      note(name);
+    }
+  }
+  Routine everyMoment(std::string name) {
+    for (;;) {
+      co_await seconds(0.0);
+      note(name);
+    }
+  }
+  // Stops its neighbour's "b1" in frame 3, and itself in frame 4.
+  Routine stopper() {
+    for (;;) {
+      co_await nextFrame();
+      note("stopper");
+      if (world().time().frame == 3) other->stopRoutine("b1");
+      if (world().time().frame == 4) stopRoutine("stopper");
+    }
+  }
+  void onFrame() override {
+    if (world().time().frame == startLateAt) startRoutine("late", everyFrame("late"));
+  }
+  static void describe(TypeBuilder<Waiter>&) {}
+};
+std::vector<std::string>* Waiter::log = nullptr;
+OUTPOST_COMPONENT(Waiter);
+
 namespace {
 
 class Routines : public testing::EngineFixture {
@@ -119,6 +158,31 @@ TEST_F(Routines, AThrowingRoutineEndsWithOneErrorLineAndTheFrameGoesOn) {
   EXPECT_EQ(countLog(LogLevel::Error, "routine failed"), 1);
   EXPECT_FALSE(walker().isRoutineRunning("bad"));
   EXPECT_GE(walker().frameCount, 19);
+}
+
+TEST_F(Routines, GoOnInTheOrderTheyBeganWaitingAndAWaitBegunInAFrameEndsInTheNext) {
+  std::vector<std::string> log;
+  Waiter::log = &log;
+  auto* a = world.createObject("A").addComponent<Waiter>();
+  auto* b = world.createObject("B").addComponent<Waiter>();
+  b->other = b;
+  a->startLateAt = 2;
+  b->startRoutine("stopper", b->stopper());
+  a->startRoutine("a1", a->everyFrame("a1"));
+  b->startRoutine("b1", b->everyFrame("b1"));
+  a->startRoutine("t", a->everyMoment("t"));
+  frames(5);
+  Waiter::log = nullptr;
+  // Time waits that are over go first, then frame waits in the order they began; "late" began
+  // in frame 2's frame calls, so it goes on in frame 3, ahead of those that waited again later.
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "t@1", "stopper@1", "a1@1", "b1@1",    //
+                     "t@2", "stopper@2", "a1@2", "b1@2",    //
+                     "t@3", "late@3", "stopper@3", "a1@3",  // b1 stopped before its turn
+                     "t@4", "late@4", "stopper@4", "a1@4",  // the stopper stops itself
+                     "t@5", "late@5", "a1@5"}));
+  EXPECT_FALSE(b->isRoutineRunning("b1"));
+  EXPECT_FALSE(b->isRoutineRunning("stopper"));
 }
 
 TEST_F(Routines, StartedByRegisteredName) {

@@ -405,6 +405,97 @@ TEST(NavCrowdLargeMap, AgentFollowsARouteLongerThanOneCorridorAcrossTheMap) {
   EXPECT_GT(float(steps) * kDt, 700 / 8.0f) << "no shortcut through a wall";
 }
 
+TEST_F(NavCrowdYard, AnAgentSentAfterAPointThatKeepsMovingEndsWhereThePointStops) {
+  // The point slides past the crate's far side, then round behind it, each move a step of a
+  // soldier chasing someone, sent again every 0.3 s.
+  NavCrowd crowd(yard);
+  NavAgentParams slow;  // left well behind, so the point moves on many times before it is reached
+  slow.maxSpeed = 1.5f;
+  const NavAgentId a = crowd.add({-15, 0, -6}, slow);
+  std::vector<Vec3> path;
+  for (int i = 0; i <= 24; ++i) path.push_back({8, 0, -6 + 0.5f * float(i)});
+  for (int i = 1; i <= 12; ++i) path.push_back({8 - 0.5f * float(i), 0, 6});
+  std::size_t next = 0;
+  int step = 0;
+  const float took = run(
+      crowd, 30, [&] { return next == path.size() && crowd.hasArrived(a); },
+      [&] {
+        if (step++ % 12 == 0 && next < path.size()) {
+          ASSERT_TRUE(crowd.setDestination(a, path[next++]));
+        }
+        ASSERT_FALSE(insideBox(crowd.position(a), kCrate, 0.1f));
+      });
+  ASSERT_GE(took, 0);
+  EXPECT_LT(distance(crowd.position(a), path.back()), 0.1f);
+  EXPECT_LT(distance(*crowd.destination(a), path.back()), 0.01f);
+}
+
+TEST_F(NavCrowdYard, AThrongSentAfterAPointThatKeepsMovingGathersWhereThePointStops) {
+  // Forty at once keep Detour's route planner busy, so most move on while their routes are still
+  // being planned.
+  NavCrowd crowd(yard);
+  std::vector<NavAgentId> ids;
+  for (int i = 0; i < 40; ++i)
+    ids.push_back(crowd.add({-18 + 0.9f * float(i % 8), 0, -18 + 0.9f * float(i / 8)}));
+  Vec3 point{12, 0, -12};
+  for (int step = 0; step * kDt < 30; ++step) {
+    if (step % 12 == 0 && step * kDt < 6) {
+      point.z += 1;
+      for (NavAgentId id : ids) ASSERT_TRUE(crowd.setDestination(id, point));
+    }
+    crowd.update(kDt);
+  }
+  Vec3 middle;
+  for (NavAgentId id : ids) {
+    middle = middle + crowd.position(id) * (1.0f / float(ids.size()));
+    EXPECT_LT(distance(*crowd.destination(id), point), 0.01f);
+  }
+  EXPECT_LT(distance(middle, point), 1.0f) << "gathered at " << middle.x << "," << middle.z;
+}
+
+// The serpentine on fine tiles, where the long route is walked in legs; the crowd and one fast
+// agent set off from its start.
+class NavCrowdLegs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    NavBakeSettings fine;
+    fine.tileSize = 3.2f;
+    mesh = NavMeshBuilder::bake(serpentine(), fine);
+  }
+  static void TearDownTestSuite() { mesh.reset(); }
+  void SetUp() override {
+    ASSERT_TRUE(mesh);
+    NavAgentParams fast;
+    fast.maxSpeed = 8;
+    agent = crowd.add(kSerpentineStart, fast);
+    ASSERT_TRUE(agent.valid());
+  }
+  static inline std::shared_ptr<NavMesh> mesh;
+  NavCrowd crowd{mesh};
+  NavAgentId agent;
+};
+
+TEST_F(NavCrowdLegs, ADestinationThatJumpsWhileTheAgentWalksALegTurnsItAtOnce) {
+  ASSERT_TRUE(crowd.setDestination(agent, kSerpentineEnd));
+  for (int step = 0; step < 40 * 10; ++step) crowd.update(kDt);
+  const Vec3 before = crowd.position(agent);
+  ASSERT_GT(before.x, kSerpentineStart.x + 40) << "it should be well on its way east by now";
+  ASSERT_TRUE(crowd.setDestination(agent, kSerpentineStart));
+  // A second to brake from full speed and a second to come back to where it turned; a third
+  // second takes it 8 m further.
+  for (int step = 0; step < 120; ++step) crowd.update(kDt);
+  EXPECT_LT(crowd.position(agent).x, before.x - 6) << "not on its way back after three seconds";
+  const float took = [&] {
+    for (int step = 0; step < 40 * 20; ++step) {
+      crowd.update(kDt);
+      if (crowd.hasArrived(agent)) return float(step) * kDt;
+    }
+    return -1.0f;
+  }();
+  EXPECT_GE(took, 0);
+  EXPECT_LT(distance(crowd.position(agent), kSerpentineStart), 0.1f);
+}
+
 TEST_F(NavCrowdYard, AThrongChasingOneMovingPointDoesNotPileUpOnOneSpot) {
   // Far more agents than the six neighbours Detour keeps apart, all after one point that circles
   // the crate, sent there again every 0.3 s as a chasing soldier is.

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "engine/physics/PhysicsTestScene.h"
 
 using namespace outpost;
@@ -48,6 +52,208 @@ TEST_F(PhysicsQuery, raycast_all_lists_every_collider_nearest_first_whatever_the
     ASSERT_TRUE(w.raycast({0, 1, 0}, {1, 0, 0}, 100));
     EXPECT_EQ(w.raycast({0, 1, 0}, {1, 0, 0}, 100)->userId, c.expected.front());
   }
+}
+
+TEST_F(PhysicsQuery, rays_meet_boxes_at_their_faces_and_pass_by_boxes_they_do_not_enter) {
+  constexpr uint64_t kBlock = 1, kTurned = 2, kPlate = 3;
+  const Quat turn = Quat::euler(0, 30, 0);
+  addBox(world, {0, 0, 0}, {1, 2, 0.9f}, kBlock);
+  addBox(world, {10, 0, 10}, {1, 1, 1}, kTurned, 0, BodyType::Static, turn);
+  addBox(world, {0, 0, 10}, {2, 2, 0.05f}, kPlate);
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    float length;
+    uint64_t expected;  // 0: nothing
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {"head on", {-5, 0, 0}, {1, 0, 0}, 50, kBlock, 4, {-1, 0, 0}},
+      {"down onto the top", {0.5f, 10, 0.2f}, {0, -1, 0}, 50, kBlock, 8, {0, 1, 0}},
+      {"slanting onto a side",
+       {-5, 0, -3},
+       {5, 0, 3},
+       50,
+       kBlock,
+       4.0f * std::sqrt(34.0f) / 5,
+       {-1, 0, 0}},
+      {"along a face, 5 mm outside it", {-20, 0.5f, -0.905f}, {1, 0, 0}, 50, 0, 0, {}},
+      {"along a face, 5 mm inside it", {-20, 0.5f, -0.895f}, {1, 0, 0}, 50, kBlock, 19, {-1, 0, 0}},
+      {"leaving a face's plane well before the box",
+       {-20, 0.5f, -0.85f},
+       {1, 0, -0.00625f},
+       50,
+       0,
+       0,
+       {}},
+      {"over the top by a centimetre", {-20, 2.01f, 0}, {1, 0, 0}, 50, 0, 0, {}},
+      // Passing a turned box's top edge, dipping below the top's plane only beyond it.
+      {"past an edge, nearly along the top",
+       {9.6671f, 1.8114f, -10},
+       {0.066704f, -0.038982f, 0.997011f},
+       50,
+       0,
+       0,
+       {}},
+      {"short of the box", {-5, 0, 0}, {1, 0, 0}, 3.9f, 0, 0, {}},
+      {"into a turned box",
+       {10, 0, 5},
+       {0, 0, 1},
+       50,
+       kTurned,
+       5 - 1 / std::cos(30 * 3.14159265f / 180),
+       turn * Vec3{0, 0, -1}},
+      {"a thin plate", {0, 0, 5}, {0, 0, 1}, 50, kPlate, 4.95f, {0, 0, -1}},
+      {"from inside a box, out through the next",
+       {0, 0, 0},
+       {0, 0, 1},
+       50,
+       kPlate,
+       9.95f,
+       {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto nearest = world.raycast(c.origin, c.direction, c.length);
+    const auto all = world.raycastAll(c.origin, c.direction, c.length);
+    ASSERT_EQ(nearest.has_value(), c.expected != 0);
+    if (!nearest) {
+      EXPECT_THAT(all, IsEmpty());
+      continue;
+    }
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(nearest->userId, c.expected);
+    EXPECT_EQ(all.front().userId, c.expected);
+    EXPECT_NEAR(nearest->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(all.front().distance, c.distance, 1e-3f);
+    EXPECT_NEAR(distance(nearest->normal, c.normal), 0, 1e-3f);
+    EXPECT_NEAR(distance(nearest->point, c.origin + c.direction.normalized() * c.distance), 0,
+                1e-3f);
+  }
+}
+
+// Whether `p` lies inside the box deeper than `depth` metres, and how far outside it is.
+struct BoxProbe {
+  Vec3 center, half;
+  Quat rotation;
+  Vec3 local(Vec3 p) const { return rotation.inverse() * (p - center); }
+  bool deepInside(Vec3 p, float depth) const {
+    const Vec3 l = local(p);
+    return std::fabs(l.x) < half.x - depth && std::fabs(l.y) < half.y - depth &&
+           std::fabs(l.z) < half.z - depth;
+  }
+  float outside(Vec3 p) const {
+    const Vec3 l = local(p);
+    const Vec3 d{std::max(std::fabs(l.x) - half.x, 0.0f), std::max(std::fabs(l.y) - half.y, 0.0f),
+                 std::max(std::fabs(l.z) - half.z, 0.0f)};
+    return d.length();
+  }
+};
+
+TEST_F(PhysicsQuery, raycast_all_finds_every_box_a_ray_enters_and_no_other_nearest_first) {
+  // A field of upright and turned boxes, and rays checked point by point along their length.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> across(-20, 20), half(0.05f, 2), height(0, 4), turn(0, 90);
+  std::vector<BoxProbe> boxes;
+  for (int i = 0; i < 60; ++i) {
+    BoxProbe b{{across(rng), height(rng), across(rng)},
+               {half(rng), half(rng), half(rng)},
+               Quat::euler(0, i % 3 ? turn(rng) : 0, 0)};
+    addBox(world, b.center, b.half, uint64_t(i + 1), 0, BodyType::Static, b.rotation);
+    boxes.push_back(b);
+  }
+  constexpr float kLength = 40, kStep = 0.02f;
+  std::uniform_real_distribution<float> around(0, 360), rise(-0.3f, 0.3f);
+  for (int r = 0; r < 60; ++r) {
+    SCOPED_TRACE(r);
+    const Vec3 origin{across(rng), height(rng), across(rng)};
+    const Vec3 flat = Quat::euler(0, around(rng), 0) * Vec3::forward();
+    const Vec3 dir = Vec3{flat.x, rise(rng), flat.z}.normalized();
+    const std::vector<PhysicsHit> hits = world.raycastAll(origin, dir, kLength);
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+    const auto nearest = world.raycast(origin, dir, kLength);
+    ASSERT_EQ(nearest.has_value(), !hits.empty());
+    if (nearest) {
+      EXPECT_EQ(nearest->userId, hits.front().userId);
+    }
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+      const BoxProbe& box = boxes[b];
+      const auto found = std::find_if(hits.begin(), hits.end(),
+                                      [&](const PhysicsHit& h) { return h.userId == b + 1; });
+      bool entered = false, near = false;
+      for (float t = 0; t <= kLength && !entered; t += kStep) {
+        entered = !box.deepInside(origin, 0) && box.deepInside(origin + dir * t, kStep);
+        near = near || box.outside(origin + dir * t) < kStep;
+      }
+      if (entered) {
+        EXPECT_NE(found, hits.end()) << "box " << b + 1 << " was entered but not reported";
+      }
+      if (found == hits.end()) continue;
+      EXPECT_TRUE(near) << "box " << b + 1 << " was reported but the ray never came near it";
+      EXPECT_NEAR(box.outside(found->point), 0, 1e-3f) << "box " << b + 1;
+      EXPECT_FALSE(box.deepInside(found->point, 1e-3f)) << "box " << b + 1;
+    }
+  }
+}
+
+TEST_F(PhysicsQuery, queries_see_a_level_that_keeps_changing_as_it_is_now) {
+  // A grid of crates; each is looked for by a ray straight down onto its middle and by a small
+  // overlap there, after each change of the level.
+  struct Crate {
+    ColliderHandle handle;
+    Vec3 at;
+    bool present = true;
+  };
+  std::vector<Crate> crates;
+  auto add = [&](Vec3 at) {
+    crates.push_back({addBox(world, at, {0.4f, 0.4f, 0.4f}, crates.size() + 1), at});
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+      const Crate& c = crates[i];
+      const auto hit = world.raycast(c.at + Vec3{0, 5, 0}, {0, -1, 0}, 10);
+      const auto overlaps = world.overlapSphere(c.at, 0.1f);
+      if (c.present) {
+        ASSERT_TRUE(hit) << "crate " << i + 1;
+        EXPECT_EQ(hit->userId, i + 1);
+        EXPECT_NEAR(hit->distance, 4.6f, 1e-3f);
+        EXPECT_THAT(overlaps, ElementsAre(c.handle));
+      } else {
+        EXPECT_FALSE(hit) << "crate " << i + 1;
+        EXPECT_THAT(overlaps, IsEmpty());
+      }
+    }
+  };
+  for (int i = 0; i < 100; ++i) add({float(i % 10) * 3, 0, float(i / 10) * 3});
+  check("built");
+  for (int i = 0; i < 100; i += 3) {
+    world.removeCollider(crates[i].handle);
+    crates[i].present = false;
+  }
+  check("every third removed");
+  for (int i = 0; i < 150; ++i) add({float(i % 10) * 3, 0, 40 + float(i / 10) * 3});
+  check("half as many again added");
+  for (int i = 1; i < 100; i += 3) {
+    crates[i].at.y = 20;
+    world.setPose(crates[i].handle, crates[i].at, {});
+  }
+  world.step(PhysicsWorld::kFixedStep);
+  check("some lifted");
+  for (int i = 2; i < 100; i += 3) {
+    world.setEnabled(crates[i].handle, false);
+    crates[i].present = false;
+  }
+  for (int frame = 0; frame < 30; ++frame) {
+    for (int i = 1; i < 100; i += 3) {
+      crates[i].at.x += 0.3f;
+      world.setPose(crates[i].handle, crates[i].at, {});
+    }
+    world.step(PhysicsWorld::kFixedStep);
+  }
+  check("some switched off and the lifted ones carried along");
+  EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
 TEST_F(PhysicsQuery, a_ray_through_a_closed_mesh_reports_it_once_at_the_face_it_enters) {

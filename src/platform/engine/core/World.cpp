@@ -1,6 +1,7 @@
 #include "platform/engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "platform/engine/core/Log.h"
@@ -171,6 +172,7 @@ void World::activate(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
     hooks_.push_back(kEveryHook);
+    takersStale_ = true;
     guarded(&c, "onWake", [&] { c.onWake(); });
     if (!alive || c.destroyed_ || !c.object().activeInHierarchy()) return;
   }
@@ -277,12 +279,7 @@ void World::runPhysics() {
     physicsAccumulator_ -= time_.fixedStep;
     ++steps;
     for (auto& s : systems_) s->physicsStep(*this, time_.fixedStep);
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!(hooks_[i] & kPhysicsStepHook)) continue;
-      Component* c = components_[i];
-      if (c && c->live_ && c->started_) guarded(c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
-    }
+    callTakers(kPhysicsStepHook, "onPhysicsStep", &Component::onPhysicsStep);
   }
   if (steps == 8) physicsAccumulator_ = 0;
 }
@@ -301,20 +298,29 @@ void World::runStarts() {
 }
 
 void World::runFrames() {
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(hooks_[i] & kFrameHook)) continue;
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) guarded(c, "onFrame", [&] { c->onFrame(); });
-  }
+  callTakers(kFrameHook, "onFrame", &Component::onFrame);
 }
 
 void World::runLateFrames() {
-  std::size_t n = components_.size();
+  callTakers(kLateFrameHook, "onLateFrame", &Component::onLateFrame);
+}
+
+void World::callTakers(std::uint8_t hook, const char* what, void (Component::*call)()) {
+  if (takersStale_) {
+    for (auto& list : takers_) list.clear();
+    for (std::size_t i = 0; i < hooks_.size(); ++i)
+      for (int k = 0; k < kHookKinds; ++k)
+        if (hooks_[i] & (1u << k)) takers_[k].push_back(i);
+    takersStale_ = false;
+  }
+  // Components woken during the pass are not in it, and a rebuild waits for the next pass.
+  const std::vector<std::size_t>& list = takers_[std::countr_zero(hook)];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!(hooks_[i] & kLateFrameHook)) continue;
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) guarded(c, "onLateFrame", [&] { c->onLateFrame(); });
+    const std::size_t slot = list[i];
+    if (!(hooks_[slot] & hook)) continue;
+    Component* c = components_[slot];
+    if (c && c->live_ && c->started_) guarded(c, what, [&] { (c->*call)(); });
   }
 }
 
@@ -344,31 +350,31 @@ void World::scheduleCall(Component& c, int method, double delay, double period) 
 
 void World::runScheduled() {
   // Calls scheduled while this runs for the current moment wait for the next frame.
-  std::uint64_t limit = seq_;
-  std::vector<Scheduled> deferred;
+  const std::uint64_t limit = seq_;
+  std::vector<Scheduled>& deferred = deferredCalls_;
+  deferred.clear();
   while (!scheduled_.empty() && scheduled_.front().due <= time_.now) {
     std::pop_heap(scheduled_.begin(), scheduled_.end(), std::greater<>());
     Scheduled s = std::move(scheduled_.back());
     scheduled_.pop_back();
     if (s.token.expired()) continue;
     Component& c = *s.component;
-    if (s.generation != generationFor(c, s.method)) continue;
+    const int method = s.method;
+    if (s.generation != generationFor(c, method)) continue;
     if (s.seq >= limit) {
       deferred.push_back(std::move(s));
       continue;
     }
-    int& pending = pendingCountFor(c, s.method);
     if (s.period > 0) {
-      Scheduled again = s;
-      again.due = s.due + s.period;
-      again.seq = seq_++;
-      deferred.push_back(std::move(again));
-    } else if (pending > 0) {
+      s.due += s.period;
+      s.seq = seq_++;
+      deferred.push_back(std::move(s));
+    } else if (int& pending = pendingCountFor(c, method); pending > 0) {
       --pending;
     }
     // Inactive objects get no calls; their repeating calls keep their rhythm.
     if (!c.object().activeInHierarchy() || c.destroyed_) continue;
-    const MethodInfo& m = c.typeInfo().methodAt(s.method);
+    const MethodInfo& m = c.typeInfo().methodAt(method);
     Component* cp = &c;
     guarded(cp, m.name, [&] { m.invoke(*cp, nullptr); });
   }
@@ -378,6 +384,7 @@ void World::runScheduled() {
     scheduled_.push_back(std::move(d));
     std::push_heap(scheduled_.begin(), scheduled_.end(), std::greater<>());
   }
+  deferred.clear();
 }
 
 // ---------------------------------------------------------------- routines
@@ -385,7 +392,10 @@ void World::runScheduled() {
 void World::registerRoutine(const std::shared_ptr<RoutineState>& r) {
   r->resumePoint = r->root;
   runRoutine(*r);
-  if (!r->root || r->root.done() || r->cancelled) destroyRoutine(r);
+  if (!r->root || r->root.done() || r->cancelled)
+    destroyRoutine(r);
+  else
+    queueWait(std::shared_ptr<RoutineState>(r));
 }
 
 void World::runRoutine(RoutineState& r) {
@@ -393,32 +403,62 @@ void World::runRoutine(RoutineState& r) {
   RoutineState* outer = runningRoutine;
   runningRoutine = &r;
   r.running = true;
-  auto point = std::exchange(r.resumePoint, {});
-  point.resume();
+  std::exchange(r.resumePoint, {}).resume();
   r.running = false;
   runningRoutine = outer;
-  if (r.root.done() && r.root.promise().error) {
-    try {
-      std::rethrow_exception(r.root.promise().error);
-    } catch (const std::exception& e) {
-      reportError(r.ownerToken.expired() ? nullptr : r.owner, "routine " + r.name, e.what());
-    } catch (...) {
-      reportError(r.ownerToken.expired() ? nullptr : r.owner, "routine " + r.name, "unknown error");
-    }
-    r.root.promise().error = nullptr;
+  if (r.root.done() && r.root.promise().error) [[unlikely]]
+    reportRoutineError(r);
+}
+
+void World::reportRoutineError(RoutineState& r) {
+  try {
+    std::rethrow_exception(std::exchange(r.root.promise().error, nullptr));
+  } catch (const std::exception& e) {
+    reportError(r.ownerToken.expired() ? nullptr : r.owner, "routine " + r.name, e.what());
+  } catch (...) {
+    reportError(r.ownerToken.expired() ? nullptr : r.owner, "routine " + r.name, "unknown error");
   }
 }
 
 void World::waitTime(RoutineState& r, double seconds) {
-  double due = time_.now + std::max(0.0, seconds);
-  timedWaits_.push_back({due, seq_++, r.shared_from_this()});
-  earliestWait_ = std::min(earliestWait_, due);
+  r.wait = RoutineState::Wait::Time;
+  r.due = time_.now + std::max(0.0, seconds);
+  r.seq = seq_++;
   r.suspendedFrame = time_.frame;
 }
 
 void World::waitFrame(RoutineState& r) {
-  frameWaits_.push_back(r.shared_from_this());
+  r.wait = RoutineState::Wait::Frame;
   r.suspendedFrame = time_.frame;
+}
+
+void World::queueWait(std::shared_ptr<RoutineState>&& r) {
+  switch (std::exchange(r->wait, RoutineState::Wait::None)) {
+    case RoutineState::Wait::Frame:
+      frameWaits_.push_back(std::move(r));
+      break;
+    case RoutineState::Wait::Time:
+      earliestWait_ = std::min(earliestWait_, r->due);
+      timedWaits_.push_back({r->due, r->seq, std::move(r)});
+      break;
+    case RoutineState::Wait::None:
+      break;
+  }
+}
+
+void World::resumeQueued(std::shared_ptr<RoutineState>& slot) {
+  RoutineState& r = *slot;
+  if (r.cancelled || !r.root || !r.resumePoint) return;
+  runRoutine(r);
+  if (r.root.done() || r.cancelled) {
+    destroyRoutine(slot);
+  } else if (r.wait == RoutineState::Wait::Frame) {
+    // Most routines wait a frame at a time.
+    r.wait = RoutineState::Wait::None;
+    frameWaits_.push_back(std::move(slot));
+  } else {
+    queueWait(std::move(slot));
+  }
 }
 
 void World::runRoutines() {
@@ -448,23 +488,17 @@ void World::runRoutines() {
     for (auto& w : dueWaits_) due.push_back(std::move(w.routine));
     dueWaits_.clear();
   }
-  if (!frameWaits_.empty()) {
-    std::vector<std::shared_ptr<RoutineState>> frames;
-    frames.swap(frameWaits_);
-    for (auto& r : frames) {
-      if (r->suspendedFrame >= time_.frame)
-        frameWaits_.push_back(std::move(r));
-      else
-        due.push_back(std::move(r));
-    }
-  }
-  for (std::size_t i = 0; i < due.size(); ++i) {
-    RoutineState& r = *due[i];
-    if (r.cancelled || !r.root || !r.resumePoint) continue;
-    runRoutine(r);
-    if (r.root.done() || r.cancelled) destroyRoutine(due[i]);
-  }
+  // Frame waits queued during this frame, at the end of the queue, wait for the next one; they
+  // stay ahead of the waits the routines resumed now will queue.
+  std::vector<std::shared_ptr<RoutineState>>& batch = frameBatch_;
+  batch.swap(frameWaits_);
+  std::size_t ready = batch.size();
+  while (ready > 0 && batch[ready - 1]->suspendedFrame >= time_.frame) --ready;
+  for (std::size_t i = ready; i < batch.size(); ++i) frameWaits_.push_back(std::move(batch[i]));
+  for (std::size_t i = 0; i < due.size(); ++i) resumeQueued(due[i]);
   due.clear();
+  for (std::size_t i = 0; i < ready; ++i) resumeQueued(batch[i]);
+  batch.clear();
 }
 
 void World::destroyRoutine(const std::shared_ptr<RoutineState>& r) {
@@ -533,18 +567,23 @@ void World::runDestroys() {
       }
     components_.resize(w);
     hooks_.resize(w);
+    takersStale_ = true;
     nullSlots_ = 0;
   }
 }
 
 void World::dropHook(Component& c, std::uint8_t hook) {
-  if (c.slot_ < components_.size() && components_[c.slot_] == &c) hooks_[c.slot_] &= ~hook;
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+    hooks_[c.slot_] &= ~hook;
+    takersStale_ = true;
+  }
 }
 
 void World::forgetComponent(Component& c) {
   if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
     components_[c.slot_] = nullptr;
     hooks_[c.slot_] = 0;
+    takersStale_ = true;
     ++nullSlots_;
   }
   c.slot_ = SIZE_MAX;

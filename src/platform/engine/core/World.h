@@ -159,9 +159,9 @@ class World {
   // --- used by Component
   void scheduleCall(Component& c, int method, double delay, double period);
   void registerRoutine(const std::shared_ptr<RoutineState>& r);
+  // Note what a running routine waits for; whoever resumed it queues it once it has given way.
   void waitTime(RoutineState& r, double seconds);
   void waitFrame(RoutineState& r);
-  void runRoutine(RoutineState& r);
   void destroyRoutine(const std::shared_ptr<RoutineState>& r);
 
   // --- used by SceneObject
@@ -202,6 +202,11 @@ class World {
   void runFrames();
   void runScheduled();
   void runRoutines();
+  void runRoutine(RoutineState& r);
+  [[gnu::cold, gnu::noinline]] void reportRoutineError(RoutineState& r);
+  // Resumes a queued routine, then queues it for what it waits for next or lets it go.
+  void resumeQueued(std::shared_ptr<RoutineState>& slot);
+  void queueWait(std::shared_ptr<RoutineState>&& r);
   void runLateFrames();
   void runDestroys();
   void applySceneLoad();
@@ -219,7 +224,10 @@ class World {
   // The per-frame calls a component still takes; see Component::onFrame.
   static constexpr std::uint8_t kFrameHook = 1, kLateFrameHook = 2, kPhysicsStepHook = 4,
                                 kEveryHook = 7;
+  static constexpr int kHookKinds = 3;
   void dropHook(Component& c, std::uint8_t hook);
+  // One frame pass: `call` on every live, started component that still takes `hook`.
+  void callTakers(std::uint8_t hook, const char* what, void (Component::*call)());
   friend class Component;
 
   static World* current_;
@@ -241,17 +249,22 @@ class World {
   std::vector<Component*> components_;  // woken components, in wake order; null = removed
   // Per place in components_; a byte each, so the frame passes skip without touching a component.
   std::vector<std::uint8_t> hooks_;
+  // The places in components_ that take each kind of call, in order; a pass visits only these.
+  std::vector<std::size_t> takers_[kHookKinds];
+  bool takersStale_ = false;
   std::size_t nullSlots_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
   int wakeBatchDepth_ = 0;
   std::vector<Ref<Component>> deferredActivations_;
 
-  std::vector<Scheduled> scheduled_;  // min-heap on due time
+  std::vector<Scheduled> scheduled_;      // min-heap on due time
+  std::vector<Scheduled> deferredCalls_;  // runScheduled's, kept for its buffer
   std::uint64_t seq_ = 0;
   std::vector<TimedWait> timedWaits_;  // unordered; scanned only when one is due
   double earliestWait_ = 1e300;
   std::vector<TimedWait> dueWaits_;
-  std::vector<std::shared_ptr<RoutineState>> frameWaits_;
+  std::vector<std::shared_ptr<RoutineState>> frameWaits_;  // in the order they were queued
+  std::vector<std::shared_ptr<RoutineState>> frameBatch_;  // this frame's share of frameWaits_
   std::vector<std::shared_ptr<RoutineState>> dueRoutines_;
 
   std::vector<Ref<SceneObject>> objectsToDestroy_;
@@ -267,15 +280,20 @@ class World {
 };
 
 // The state of one running routine, shared by its component and the world's wait queues.
-struct RoutineState : std::enable_shared_from_this<RoutineState> {
+struct RoutineState {
+  enum class Wait : std::uint8_t { None, Frame, Time };
+  // What a resume touches comes first.
   Routine::Handle root;
   std::coroutine_handle<> resumePoint;
+  std::uint64_t suspendedFrame = 0;
+  double due = 0;         // game time a Wait::Time ends
+  std::uint64_t seq = 0;  // order among waits ending at one time
+  Wait wait = Wait::None;
+  bool running = false;
+  bool cancelled = false;
   Component* owner = nullptr;
   std::weak_ptr<char> ownerToken;
   std::string name;
-  std::uint64_t suspendedFrame = 0;
-  bool running = false;
-  bool cancelled = false;
   ~RoutineState() {
     if (root) root.destroy();
   }

@@ -15,7 +15,9 @@
 #include "platform/engine/physics/ContactCollector.h"
 #include "platform/engine/physics/FilteringDispatcher.h"
 #include "platform/engine/physics/QueryFilter.h"
+#include "platform/engine/physics/QueryTreeBroadphase.h"
 #include "platform/engine/physics/RayHitCollector.h"
+#include "platform/engine/physics/RayTester.h"
 #include "platform/engine/physics/SweepHitCollector.h"
 #include "platform/engine/physics/TriggerTracker.h"
 
@@ -62,11 +64,12 @@ struct PhysicsWorld::Impl {
   btGhostPairCallback ghostPairs;
   FilteringDispatcher dispatcher{&config, filter};
   const size_t maxColliders;
-  // Sorted bounds rather than a tree: soldiers in a throng move every frame, and a tree looks
-  // through every neighbour's branch each time one of them moves. Rays still go through a tree.
-  bt32BitAxisSweep3 broadphase{btVector3(-kPairSearchReach, -kPairSearchReach, -kPairSearchReach),
-                               btVector3(kPairSearchReach, kPairSearchReach, kPairSearchReach),
-                               static_cast<unsigned>(maxColliders)};
+  // Sorted bounds rather than a tree for the pairs: soldiers in a throng move every frame, and a
+  // tree looks through every neighbour's branch each time one of them moves. Queries go through
+  // trees, the level's own kept apart from what moves.
+  QueryTreeBroadphase broadphase{btVector3(-kPairSearchReach, -kPairSearchReach, -kPairSearchReach),
+                                 btVector3(kPairSearchReach, kPairSearchReach, kPairSearchReach),
+                                 static_cast<unsigned>(maxColliders)};
   btSequentialImpulseConstraintSolver solver;
   BulletDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<Slot> slots;
@@ -162,22 +165,39 @@ struct PhysicsWorld::Impl {
     return fromBullet(t.getOrigin()) - r.shapeOffset(q);
   }
 
-  std::vector<PhysicsHit> ray(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask,
-                              TriggerQuery triggers, ColliderHandle skip, bool nearestOnly,
-                              const char* operation) const {
+  // The ray to test, with a unit direction and its length cut to the query limit; none when it
+  // can find nothing, with one error line when its numbers are not numbers.
+  struct CheckedRay {
+    Vec3 origin, dir;
+    float length;
+  };
+  static std::optional<CheckedRay> checkRay(Vec3 origin, Vec3 direction, float maxDistance,
+                                            const char* operation) {
     if (!isFinite(origin) || !isFinite(direction) || std::isnan(maxDistance)) {
       log::error(fmt::format("PhysicsWorld::{}: origin, direction or distance is not a number",
                              operation));
-      return {};
+      return std::nullopt;
     }
     const float length = direction.length();
-    if (length < 1e-8f || maxDistance <= 0) return {};
-    const Vec3 dir = direction / length;
-    const float distance = std::min(maxDistance, kMaxQueryDistance);
+    if (length < 1e-8f || maxDistance <= 0) return std::nullopt;
+    return CheckedRay{origin, direction / length, std::min(maxDistance, kMaxQueryDistance)};
+  }
+
+  void castRay(const CheckedRay& ray, RayHitCollector& collector) {
+    const btVector3 from = toBullet(ray.origin), to = toBullet(ray.origin + ray.dir * ray.length);
+    RayTester tester(from, to, collector);
+    broadphase.rayTest(from, to, tester);
+  }
+
+  std::optional<PhysicsHit> nearestOnRay(Vec3 origin, Vec3 direction, float maxDistance,
+                                         uint32_t mask, TriggerQuery triggers, ColliderHandle skip,
+                                         const char* operation) {
+    const std::optional<CheckedRay> ray = checkRay(origin, direction, maxDistance, operation);
+    if (!ray) return std::nullopt;
     const QueryFilter qf{mask, triggers == TriggerQuery::Include, skip};
-    RayHitCollector collector(qf, origin, dir, distance, nearestOnly);
-    world.rayTest(toBullet(origin), toBullet(origin + dir * distance), collector);
-    return collector.takeSorted();
+    RayHitCollector collector(qf, ray->origin, ray->dir, ray->length, true);
+    castRay(*ray, collector);
+    return collector.takeNearest();
   }
 
   PhysicsHit eventSide(uint32_t slot) const {
@@ -512,24 +532,24 @@ bool PhysicsWorld::isIgnoringCollision(ColliderHandle a, ColliderHandle b) const
 std::vector<PhysicsHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  uint32_t layerMask, TriggerQuery triggers,
                                                  ColliderHandle skip) const {
-  return impl_->ray(origin, direction, maxDistance, layerMask, triggers, skip, false, "raycastAll");
+  const auto ray = Impl::checkRay(origin, direction, maxDistance, "raycastAll");
+  if (!ray) return {};
+  const QueryFilter qf{layerMask, triggers == TriggerQuery::Include, skip};
+  RayHitCollector collector(qf, ray->origin, ray->dir, ray->length, false);
+  impl_->castRay(*ray, collector);
+  return collector.takeSorted();
 }
 
 std::optional<PhysicsHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 uint32_t layerMask, TriggerQuery triggers,
                                                 ColliderHandle skip) const {
-  auto hits =
-      impl_->ray(origin, direction, maxDistance, layerMask, triggers, skip, true, "raycast");
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  return impl_->nearestOnRay(origin, direction, maxDistance, layerMask, triggers, skip, "raycast");
 }
 
 std::optional<PhysicsHit> PhysicsWorld::linecast(Vec3 from, Vec3 to, uint32_t layerMask,
                                                  TriggerQuery triggers, ColliderHandle skip) const {
   const Vec3 d = to - from;
-  auto hits = impl_->ray(from, d, d.length(), layerMask, triggers, skip, true, "linecast");
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  return impl_->nearestOnRay(from, d, d.length(), layerMask, triggers, skip, "linecast");
 }
 
 std::optional<PhysicsHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction,

@@ -34,7 +34,7 @@ btScalar RayHitCollector::addSingleResult(btCollisionWorld::LocalRayResult& resu
   m_collisionObject = result.m_collisionObject;
   if (nearestOnly_) {
     // Bullet only asks for hits nearer than the fraction returned here.
-    hits_.assign(1, hit);
+    nearest_ = hit;
     m_closestHitFraction = fraction;
     return fraction;
   }
@@ -49,9 +49,10 @@ btScalar RayHitCollector::addSingleResult(btCollisionWorld::LocalRayResult& resu
 }
 
 std::vector<PhysicsHit> RayHitCollector::takeSorted() {
-  std::stable_sort(hits_.begin(), hits_.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
-    return a.distance < b.distance;
-  });
+  if (hits_.size() > 1)
+    std::stable_sort(hits_.begin(), hits_.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
+      return a.distance < b.distance;
+    });
   return std::move(hits_);
 }
 

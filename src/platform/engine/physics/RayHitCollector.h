@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/physics/PhysicsHit.h"
@@ -22,6 +23,8 @@ class RayHitCollector : public btCollisionWorld::RayResultCallback {
 
   // Nearest first; Bullet reports them in no particular order.
   std::vector<PhysicsHit> takeSorted();
+  // The one hit a nearest-only collector keeps.
+  std::optional<PhysicsHit> takeNearest() { return std::move(nearest_); }
 
  private:
   const QueryFilter& filter_;
@@ -29,6 +32,7 @@ class RayHitCollector : public btCollisionWorld::RayResultCallback {
   float length_;
   bool nearestOnly_;
   std::vector<PhysicsHit> hits_;
+  std::optional<PhysicsHit> nearest_;
 };
 
 }  // namespace outpost
