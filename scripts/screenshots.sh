@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the pictures that show what a player sees of the fight and the menus: a firefight in
 # mission 0 with muzzle flash, tracer, impacts and the hit marker, a grenade blast and the smoke
-# after it, the sniper scope, the menu and gun shop at 4:3 and 19.5:9, the login gift, and the
-# loading screen part way. Needs a built tree (scripts/test.sh or cmake); no display is needed.
+# after it, the sniper scope, the menu and gun shop at 4:3 and 19.5:9, the login gift, the
+# loading screen part way, the menu's keyboard focus and the touch controls in play. Needs a
+# built tree (scripts/test.sh or cmake); no display is needed.
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default: build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -90,6 +91,23 @@ call Menu MainMenuManager NextButtonFun
 call Menu MainMenuManager MissionSpecificButtonCode 0
 call Menu MainMenuManager NextButtonFun
 screenshot $out/loading.png
+SCRIPT
+
+# On a touch screen: the main screen with a visible keyboard focus and no touch controls, then
+# mission 0 in play with the stick and buttons clear of the health bar, ammo and grenade box.
+PLAY_OPTIONS=--touch play <<SCRIPT
+load 0
+frames 1
+click RewardPanel/Panel/Card/CloseBtn
+frames 1
+key Tab press
+frames 1
+key Tab press
+frames 1
+screenshot $out/menu-keyboard-focus.png
+load 1
+seconds 4
+screenshot $out/mission0-touch-controls.png
 SCRIPT
 
 echo "screenshots in $out"

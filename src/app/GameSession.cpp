@@ -119,7 +119,8 @@ int GameSession::runScript(GameSession& session) {
                                 .frames = 1,
                                 .width = width,
                                 .height = height,
-                                .frameDelta = session.fixedDelta()};
+                                .frameDelta = session.fixedDelta(),
+                                .touchControls = session.options().touch};
       if (OffscreenScreenshot::run(session.world(), request) != 0)
         throw std::runtime_error("the screenshot could not be taken (see the log)");
     };
