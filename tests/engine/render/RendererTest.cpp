@@ -191,24 +191,33 @@ TEST_F(RendererTest, NearerSurfacesHideFartherOnesWhateverTheSubmissionOrder) {
 }
 
 TEST_F(RendererTest, ItemsOutsideTheViewAreCulledAndTheRestDrawnInFewCalls) {
-  ViewCamera camera;
-  beginPlain(camera);
-  for (int i = 0; i < 10; ++i) {
-    renderer_->drawMesh(Primitive::Box, Mat4::trs({float(i) - 5, 0, 10}, {}, Vec3::one()),
+  struct Case {
+    bool grouped;
+    int calls;
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{true, 2, "one instanced call per shape"}, Case{false, 11, "one call per item seen"}}) {
+    ViewCamera camera;
+    renderer_->setGroupedDrawing(c.grouped);
+    beginPlain(camera);
+    for (int i = 0; i < 10; ++i) {
+      renderer_->drawMesh(Primitive::Box, Mat4::trs({float(i) - 5, 0, 10}, {}, Vec3::one()),
+                          colour({1, 1, 1}));
+      renderer_->drawMesh(Primitive::Capsule, Mat4::trs({float(i) - 5, 0, -10}, {}, Vec3::one()),
+                          colour({1, 1, 1}));
+    }
+    // Huge but behind: its bounding sphere, scaled with it, still reaches into view.
+    renderer_->drawMesh(Primitive::Sphere, Mat4::trs({0, 0, -30}, {}, {80, 80, 80}),
                         colour({1, 1, 1}));
-    renderer_->drawMesh(Primitive::Capsule, Mat4::trs({float(i) - 5, 0, -10}, {}, Vec3::one()),
-                        colour({1, 1, 1}));
+    renderer_->endFrame();
+    const RenderStats& stats = renderer_->stats();
+    EXPECT_EQ(stats.submitted, 21);
+    EXPECT_EQ(stats.culled, 10);
+    EXPECT_EQ(stats.drawn, 11);
+    EXPECT_EQ(stats.drawCalls, c.calls) << c.why;
+    EXPECT_EQ(stats.shadowDrawCalls, 0) << "nothing here casts a shadow";
   }
-  // Huge but behind: its bounding sphere, scaled with it, still reaches into view.
-  renderer_->drawMesh(Primitive::Sphere, Mat4::trs({0, 0, -30}, {}, {80, 80, 80}),
-                      colour({1, 1, 1}));
-  renderer_->endFrame();
-  const RenderStats& stats = renderer_->stats();
-  EXPECT_EQ(stats.submitted, 21);
-  EXPECT_EQ(stats.culled, 10);
-  EXPECT_EQ(stats.drawn, 11);
-  EXPECT_EQ(stats.drawCalls, 2) << "one instanced call per shape";
-  EXPECT_EQ(stats.shadowDrawCalls, 0) << "nothing here casts a shadow";
 }
 
 TEST_F(RendererTest, FogFadesDistantThingsIntoTheFogColour) {

@@ -260,6 +260,10 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
     // Far to near, so blending composes the way the eye expects.
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  } else if (!grouped_) {
+    // Near first over the whole frame, so depth tests still reject hidden pixels early.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
   } else {
     // Grouped by state to draw many at once; near first within a group so depth tests reject
     // hidden pixels early.
@@ -274,7 +278,7 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
   for (const DrawItem& item : items) {
     const GLsizei index = GLsizei(instanceData_.size() / kInstanceFloats);
     appendInstance(instanceData_, item.model, item.material);
-    if (!out.empty()) {
+    if (grouped_ && !out.empty()) {
       Batch& last = out.back();
       if (last.mesh == item.mesh && last.texture == item.texture &&
           last.unlit == item.material.unlit && last.first + last.count == index) {

@@ -27,10 +27,10 @@ namespace outpost {
 
 // What the last finished frame cost, for the console, the bench and tests.
 struct RenderStats {
-  int submitted = 0;  ///< World draw items handed in.
-  int culled = 0;     ///< Of those, skipped as outside the view.
-  int drawn = 0;      ///< World and view-model items drawn.
-  int drawCalls = 0;  ///< All of them, the shadow map's included.
+  int submitted = 0;        ///< World draw items handed in.
+  int culled = 0;           ///< Of those, skipped as outside the view.
+  int drawn = 0;            ///< World and view-model items drawn.
+  int drawCalls = 0;        ///< All of them, the shadow map's included.
   int shadowCasters = 0;    ///< Items drawn into the shadow map.
   int shadowDrawCalls = 0;  ///< Of drawCalls, those that drew the shadow map.
   int blobShadows = 0;
@@ -54,8 +54,7 @@ class Renderer {
   void beginFrame(const ViewCamera& camera, const Lighting& lighting);
   // `model` places the mesh in the world; culled at once if it cannot be seen. One that casts a
   // shadow is also drawn into the sun's shadow map, seen or not, while shadows are on.
-  void drawMesh(MeshId mesh, const Mat4& model, const Material& material,
-                bool castShadow = false);
+  void drawMesh(MeshId mesh, const Mat4& model, const Material& material, bool castShadow = false);
   // `modelInCamera` places it relative to the camera (x right, y up, z ahead), drawn after the
   // world with its own lens and a cleared depth buffer so it never sinks into walls.
   void drawViewModel(MeshId mesh, const Mat4& modelInCamera, const Material& material);
@@ -69,6 +68,12 @@ class Renderer {
   // Draws everything collected into the bound framebuffer and forgets the draw lists.
   void endFrame();
 
+  // On (the default), items of one mesh, texture and lighting share an instanced draw call;
+  // off, each item is drawn by a call of its own. Off is the plain way to compare pictures
+  // against, and to tell a driver's instancing fault from ours.
+  void setGroupedDrawing(bool on) { grouped_ = on; }
+  bool groupedDrawing() const { return grouped_; }
+
   const RenderStats& stats() const { return stats_; }
   const EffectSystem& effects() const { return effects_; }
   // Made on first use; a library mesh that cannot be found is drawn as a box.
@@ -79,8 +84,8 @@ class Renderer {
     MeshId mesh;
     Mat4 model;
     Material material;
-    float depth;               // along the view axis, for sorting
-    const Texture* texture;    // the material's image or pattern
+    float depth;             // along the view axis, for sorting
+    const Texture* texture;  // the material's image or pattern
   };
   struct Batch {
     MeshId mesh;
@@ -89,8 +94,8 @@ class Renderer {
     GLsizei first, count;
   };
 
-  void queue(std::vector<DrawItem>& list, MeshId mesh, const Mat4& model,
-             const Material& material, float depth);
+  void queue(std::vector<DrawItem>& list, MeshId mesh, const Mat4& model, const Material& material,
+             float depth);
   const Texture* textureOf(const Material& material);
   void buildBatches(std::vector<DrawItem>& items, bool transparent, std::vector<Batch>& out);
   void drawBatches(const std::vector<Batch>& batches, bool blended);
@@ -123,6 +128,7 @@ class Renderer {
   Frustum frustum_;
   Vec3 forward_;
   bool shadowMapDrawn_ = false;
+  bool grouped_ = true;
   float cloudTime_ = 0;  // seconds of game time the clouds have drifted
   std::vector<DrawItem> opaque_, transparent_, viewOpaque_, viewTransparent_, casters_;
   std::vector<BlobShadow> shadows_;
