@@ -496,6 +496,23 @@ TEST_F(NavCrowdLegs, ADestinationThatJumpsWhileTheAgentWalksALegTurnsItAtOnce) {
   EXPECT_LT(distance(crowd.position(agent), kSerpentineStart), 0.1f);
 }
 
+TEST_F(NavCrowdLegs, TheSameFarDestinationSentEveryBehaviourStepIsWalkedLegByLegToItsEnd) {
+  // A patrol sends its waypoint again every 0.3 s; the route it already walks is kept, so the
+  // next leg must still be handed over at the end of each one.
+  int steps = 0;
+  while (!crowd.hasArrived(agent) && steps < 40 * 150) {
+    if (steps % 12 == 0) {
+      ASSERT_TRUE(crowd.setDestination(agent, kSerpentineEnd));
+    }
+    crowd.update(kDt);
+    ++steps;
+  }
+  EXPECT_TRUE(crowd.hasArrived(agent))
+      << "stuck at " << crowd.position(agent).x << "," << crowd.position(agent).z;
+  EXPECT_LT(distance(crowd.position(agent), kSerpentineEnd), 0.1f);
+  EXPECT_GT(float(steps) * kDt, 700 / 8.0f) << "no shortcut through a wall";
+}
+
 TEST_F(NavCrowdYard, AThrongChasingOneMovingPointDoesNotPileUpOnOneSpot) {
   // Far more agents than the six neighbours Detour keeps apart, all after one point that circles
   // the crate, sent there again every 0.3 s as a chasing soldier is.

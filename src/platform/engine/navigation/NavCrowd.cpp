@@ -415,6 +415,20 @@ bool NavCrowd::planLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
   return true;
 }
 
+bool NavCrowd::followingRoute(const dtCrowdAgent& ag) {
+  switch (ag.targetState) {
+    case DT_CROWDAGENT_TARGET_VALID:
+      // A partial route stops short of the target; a fresh search may get further.
+      return !ag.partial && ag.corridor.getLastPoly() == ag.targetRef;
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      return true;  // the search for this very target is under way
+    default:
+      return false;
+  }
+}
+
 bool NavCrowd::isOnMesh(NavAgentId id) const {
   checked(id);
   return detourAgent(id.slot).state == DT_CROWDAGENT_STATE_WALKING;
@@ -434,11 +448,18 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 point) {
   // Islands are labelled at bake time: an unreachable goal is known now, not after a search.
   const std::uint32_t from = mesh_->island(ag.corridor.getFirstPoly());
   if (from == NavMesh::kNoIsland || from != mesh_->island(ref)) return false;
-  if (!planLeg(id.slot, ref, goal)) return false;
+  // Guards and patrols send the same point again every behaviour step. Detour keeps the route
+  // it has to that point short and valid, so searching it anew from scratch (the whole way on a
+  // big map) would only find the same route again.
+  const bool sameRequest = a.destination && !a.arrived && a.destinationRef == ref &&
+                           *a.destination == goal && followingRoute(ag);
+  if (!sameRequest) {
+    if (!planLeg(id.slot, ref, goal)) return false;
+    a.routed = false;
+  }
   a.destination = goal;
   a.destinationRef = ref;
   a.arrived = false;
-  a.routed = false;
   a.closest = std::numeric_limits<float>::infinity();
   a.stalledTime = 0;
   detourAgent(id.slot).params.maxSpeed = a.stopped ? 0.0f : a.params.maxSpeed;

@@ -106,6 +106,8 @@ class NavCrowd {
   // separation near the goal; and the arrival check.
   void steer(int slot, float dt);
   void arrive(int slot);
+  // Whether Detour is walking the agent along a whole route to its target, or searching one.
+  static bool followingRoute(const dtCrowdAgent& ag);
   void chooseAvoidance(int slot);
   // Parts agents that Detour left standing inside one another.
   void keepApart();
