@@ -345,9 +345,33 @@ void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended) {
   }
 }
 
+bool Renderer::shadowMapUnchanged() {
+  castersNow_.clear();
+  const Mat4& sun = shadowMap_->lightViewProjection();
+  castersNow_.insert(castersNow_.end(), sun.m, sun.m + 16);
+  for (const DrawItem& item : casters_) {
+    castersNow_.push_back(float(item.mesh.value));
+    castersNow_.insert(castersNow_.end(), item.model.m, item.model.m + 16);
+  }
+  if (castersNow_ == shownInShadowMap_) return true;
+  std::swap(castersNow_, shownInShadowMap_);
+  return false;
+}
+
 void Renderer::drawShadowMap() {
   shadowMapDrawn_ = false;
-  if (casterBatches_.empty()) return;
+  if (casterBatches_.empty()) {
+    shownInShadowMap_.clear();
+    return;
+  }
+  building_.shadowCasters = int(casters_.size());
+  // The world often stands still between frames (a pause, a sniper's wait, a menu over the
+  // mission): the map drawn then still holds.
+  if (shadowMapUnchanged()) {
+    building_.shadowMapKept = true;
+    shadowMapDrawn_ = true;
+    return;
+  }
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   shadowMap_->beginDrawing();
@@ -368,7 +392,6 @@ void Renderer::drawShadowMap() {
     m.drawInstanced(batch.count);
     ++building_.drawCalls;
     ++building_.shadowDrawCalls;
-    building_.shadowCasters += batch.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
