@@ -18,6 +18,9 @@ class Mesh {
   void drawInstanced(GLsizei instances) const;
   GLsizei indexCount() const { return indexCount_; }
   float boundingRadius() const { return boundingRadius_; }
+  // Every triangle's corners carry its own face normal (boxes, planes, cut models): shaded
+  // smooth it looks just as faceted, without working out the facet on every pixel.
+  bool facesFlat() const { return facesFlat_; }
 
  private:
   GlVertexArray vertexArray_;
@@ -25,6 +28,7 @@ class Mesh {
   GlBuffer indices_;
   GLsizei indexCount_;
   float boundingRadius_;
+  bool facesFlat_;
 };
 
 }  // namespace outpost

@@ -87,11 +87,13 @@ class Renderer {
     Material material;
     float depth;             // along the view axis, for sorting
     const Texture* texture;  // the material's image or pattern
+    int look;                // surface and faceting: which world shader kind draws it
   };
   struct Batch {
     MeshId mesh;
     const Texture* texture;
     bool unlit;
+    int look;
     GLsizei first, count;
   };
 
@@ -99,18 +101,22 @@ class Renderer {
              float depth);
   const Texture* textureOf(const Material& material);
   void buildBatches(std::vector<DrawItem>& items, bool transparent, std::vector<Batch>& out);
-  void drawBatches(const std::vector<Batch>& batches, bool blended);
+  void drawBatches(const std::vector<Batch>& batches, bool blended, bool shadowed);
+  int lookOf(MeshId mesh, const Material& material);
+  ShaderProgram& worldShader(int look, bool shadowed);
   void drawShadowMap();
   bool shadowMapUnchanged();
   void drawSky();
-  void drawShadows();
+  void drawShadows(const Mat4& viewProjection);
   void drawEffects(bool viewModel, const Mat4& viewProjection);
   void setWorldUniforms(const Mat4& viewProjection, bool fog, bool shadows);
   bool shadowsOn() const;
 
   std::vector<std::unique_ptr<Mesh>> meshes_;  // by MeshId value
   std::vector<bool> missingReported_;          // library meshes that failed to build
-  ShaderProgram worldShader_, shadowShader_, skyShader_, blobShader_, effectShader_;
+  // Every kind of the world shader, by look and then whether it reads the shadow map.
+  std::vector<std::unique_ptr<ShaderProgram>> worldShaders_;
+  ShaderProgram shadowShader_, skyShader_, blobShader_, effectShader_;
   Texture white_;
   PatternTextures patterns_;
   std::unique_ptr<ShadowMap> shadowMap_;

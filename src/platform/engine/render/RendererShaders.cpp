@@ -31,7 +31,6 @@ out vec4 vTint;
 flat out vec3 vSecond;
 flat out vec3 vThird;
 out vec3 vShadowPosition;
-flat out vec2 vLook;  // smooth shading, layout
 
 // The pattern projected along the face's main axis: walls read it upright, floors from above.
 // Per corner: faces are flat, so their corners agree on the axis.
@@ -48,7 +47,6 @@ void main() {
   vWorldPosition = world.xyz;
   vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vNormal = n;
-  vLook = aSurface.zw;
   vColour = aColour;
   vTint = aTint;
   vSecond = aSecond.rgb;
@@ -70,6 +68,8 @@ void main() {
 }
 )";
 
+// Built in kinds (the defines of worldVariantDefines()) so that each pixel pays only for what
+// its surface uses: a software renderer and many phones run both sides of every branch.
 const std::string_view kWorldFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -79,7 +79,6 @@ in vec4 vTint;
 flat in vec3 vSecond;
 flat in vec3 vThird;
 in vec3 vShadowPosition;
-flat in vec2 vLook;
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uUnlit;
@@ -95,46 +94,62 @@ layout(location = 0) out vec4 oColour;
 
 // 1 in sunlight, 0 in full shadow. One lookup, which the sampler compares and filters over four
 // texels: a soft edge at the cost a phone can pay on every pixel of the world.
-float sunlight() {
+float sunlight(float distanceToCamera) {
+#ifdef SHADOWED
   vec3 p = vShadowPosition;
-  if (uShadow.y < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
-    return 1.0;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float s = textureLod(uShadowMap, p, 0.0);
-  float fade = clamp((distance(vWorldPosition, uCameraPosition) - uShadow.z) * uShadow.w, 0.0, 1.0);
+  float fade = clamp((distanceToCamera - uShadow.z) * uShadow.w, 0.0, 1.0);
   return mix(s, 1.0, fade);
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
-  bool patterned = vLook.y > 0.5;
-  vec4 tex = texture(uTexture, vUv);
   vec3 albedo;
   float alpha = vColour.a;
-  if (patterned) {
-    // Red and green of the pattern lay out the second and third colours, blue shades.
-    float shade = tex.b * 2.0;
-    vec3 laid = mix(mix(vColour.rgb, vSecond, tex.r), vThird, tex.g) * shade;
-    albedo = vTint.rgb * mix(vec3(mix(1.0, shade, 0.4)), laid, vTint.a);
-  } else {
-    albedo = vTint.rgb * mix(vec3(1.0), vColour.rgb * tex.rgb, vTint.a);
-    alpha *= tex.a;
-  }
+#if defined(PATTERNED)
+  // Red and green of the pattern lay out the second and third colours, blue shades.
+  vec4 tex = texture(uTexture, vUv);
+  float shade = tex.b * 2.0;
+  vec3 laid = mix(mix(vColour.rgb, vSecond, tex.r), vThird, tex.g) * shade;
+  albedo = vTint.rgb * mix(vec3(mix(1.0, shade, 0.4)), laid, vTint.a);
+#elif defined(IMAGED)
+  vec4 tex = texture(uTexture, vUv);
+  albedo = vTint.rgb * mix(vec3(1.0), vColour.rgb * tex.rgb, vTint.a);
+  alpha *= tex.a;
+#else
+  albedo = vTint.rgb * mix(vec3(1.0), vColour.rgb, vTint.a);
+#endif
   vec3 colour = albedo;
+  float distanceToCamera = distance(vWorldPosition, uCameraPosition);
   if (uUnlit == 0) {
+#ifdef FACETED
+    // The triangle's own normal, turned to the camera (back faces are culled).
+    vec3 facet = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
+    vec3 n = dot(facet, uCameraPosition - vWorldPosition) < 0.0 ? -facet : facet;
+#else
     vec3 n = normalize(vNormal);
-    if (vLook.x < 0.5) {
-      // Faceted: the triangle's own normal, turned to the camera (back faces are culled).
-      vec3 facet = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
-      n = dot(facet, uCameraPosition - vWorldPosition) < 0.0 ? -facet : facet;
-    }
+#endif
     float diffuse = max(dot(n, uTowardsSun), 0.0);
-    if (diffuse > 0.0) diffuse *= sunlight();
+    if (diffuse > 0.0) diffuse *= sunlight(distanceToCamera);
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     colour *= ambient + uSunColour * diffuse;
   }
-  float fog = clamp((distance(vWorldPosition, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+  float fog = clamp((distanceToCamera - uFog.x) * uFog.y, 0.0, 1.0);
   oColour = vec4(mix(colour, uFogColour, fog * uFog.z), alpha);
 }
 )";
+
+std::string worldVariantDefines(WorldSurface surface, bool faceted, bool shadowed) {
+  std::string out;
+  if (surface == WorldSurface::Pattern) out += "#define PATTERNED\n";
+  if (surface == WorldSurface::Image) out += "#define IMAGED\n";
+  if (faceted) out += "#define FACETED\n";
+  if (shadowed) out += "#define SHADOWED\n";
+  return out;
+}
 
 const std::string_view kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;

@@ -1,6 +1,7 @@
 // GLSL bodies of the world renderer's shaders, without #version so either dialect can be put on.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace outpost::shaders {
@@ -9,6 +10,11 @@ namespace outpost::shaders {
 // sun with its shadow map, light from sky and ground, and fog.
 extern const std::string_view kWorldVertex;
 extern const std::string_view kWorldFragment;
+// What a world surface takes its colours from, which picks the world shader's kind.
+enum class WorldSurface { Plain, Image, Pattern };
+constexpr int kWorldSurfaces = 3;
+// Put before kWorldFragment's body: the kind that shades only what such a surface needs.
+std::string worldVariantDefines(WorldSurface surface, bool faceted, bool shadowed);
 // Depth only, from the sun: what casts shadows, into the shadow map.
 extern const std::string_view kShadowVertex;
 extern const std::string_view kShadowFragment;
