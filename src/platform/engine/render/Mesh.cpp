@@ -6,7 +6,7 @@
 namespace outpost {
 
 namespace {
-bool everyCornerHasItsFaceNormal(const MeshData& data) {
+bool everyFaceIsFlatAndOfOneTint(const MeshData& data) {
   const auto& v = data.vertices;
   for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
     const std::uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
@@ -16,6 +16,11 @@ bool everyCornerHasItsFaceNormal(const MeshData& data) {
     if (area < 1e-9f) continue;  // covers no pixel
     for (std::uint32_t corner : {a, b, c})
       if (dot(v[corner].normal, face) < 0.999f * area * v[corner].normal.length()) return false;
+    const Color& t = v[a].tint;
+    for (std::uint32_t corner : {b, c}) {
+      const Color& u = v[corner].tint;
+      if (t.r != u.r || t.g != u.g || t.b != u.b || t.a != u.a) return false;
+    }
   }
   return true;
 }
@@ -27,7 +32,7 @@ Mesh::Mesh(const MeshData& data)
       indices_(GlBuffer::create()),
       indexCount_(GLsizei(data.indices.size())),
       boundingRadius_(data.boundingRadius()),
-      facesFlat_(everyCornerHasItsFaceNormal(data)) {
+      facesFlat_(everyFaceIsFlatAndOfOneTint(data)) {
   glBindVertexArray(vertexArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),

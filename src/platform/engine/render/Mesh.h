@@ -18,8 +18,9 @@ class Mesh {
   void drawInstanced(GLsizei instances) const;
   GLsizei indexCount() const { return indexCount_; }
   float boundingRadius() const { return boundingRadius_; }
-  // Every triangle's corners carry its own face normal (boxes, planes, cut models): shaded
-  // smooth it looks just as faceted, without working out the facet on every pixel.
+  // Every triangle's corners carry its own face normal and one tint (boxes, planes, cut
+  // models): its light and tint can be found once a face instead of on every pixel, and it
+  // looks faceted either way.
   bool facesFlat() const { return facesFlat_; }
 
  private:

@@ -112,13 +112,13 @@ Renderer::Renderer(GlslDialect dialect)
       effectVertexArray_(GlVertexArray::create()),
       effectVertices_(GlBuffer::create()) {
   for (int surface = 0; surface < shaders::kWorldSurfaces; ++surface)
-    for (bool faceted : {false, true})
+    for (int shading = 0; shading < shaders::kWorldShadings; ++shading)
       for (bool shadowed : {false, true}) {
-        const std::string fragment =
-            shaders::worldVariantDefines(shaders::WorldSurface(surface), faceted, shadowed) +
-            std::string(shaders::kWorldFragment);
-        worldShaders_.push_back(
-            std::make_unique<ShaderProgram>("world", dialect, shaders::kWorldVertex, fragment));
+        const std::string defines = shaders::worldVariantDefines(
+            shaders::WorldSurface(surface), shaders::WorldShading(shading), shadowed);
+        worldShaders_.push_back(std::make_unique<ShaderProgram>(
+            "world", dialect, defines + std::string(shaders::kWorldVertex),
+            defines + std::string(shaders::kWorldFragment)));
       }
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
   white_.update(0, 0, 1, 1, whitePixel);
@@ -163,8 +163,12 @@ int Renderer::lookOf(MeshId id, const Material& material) {
     surface = shaders::WorldSurface::Image;
   else if (material.pattern != TexturePattern::None)
     surface = shaders::WorldSurface::Pattern;
-  const bool faceted = !material.smoothShading && !mesh(id).facesFlat();
-  return int(surface) * 2 + (faceted ? 1 : 0);
+  shaders::WorldShading shading = shaders::WorldShading::Smooth;
+  if (mesh(id).facesFlat())
+    shading = shaders::WorldShading::PerFace;
+  else if (!material.smoothShading)
+    shading = shaders::WorldShading::Faceted;
+  return int(surface) * shaders::kWorldShadings + int(shading);
 }
 
 ShaderProgram& Renderer::worldShader(int look, bool shadowed) {

@@ -24,10 +24,24 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;   // world to the shadow map's texels and depth
 uniform float uShadowOffset;  // metres off the surface the shadow map is read, against acne
 out vec3 vWorldPosition;
+#ifdef LIT_PER_FACE
+// The face's light before its shadow: the same on every pixel of a flat face.
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+flat out vec3 vSunLight;
+flat out vec3 vSkyLight;
+#else
 out vec3 vNormal;
+#endif
 out vec2 vUv;
 flat out vec4 vColour;
+#ifdef LIT_PER_FACE
+flat out vec4 vTint;
+#else
 out vec4 vTint;
+#endif
 flat out vec3 vSecond;
 flat out vec3 vThird;
 out vec3 vShadowPosition;
@@ -46,7 +60,13 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#ifdef LIT_PER_FACE
+  vec3 unit = length(n) > 1e-6 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+  vSunLight = uSunColour * max(dot(unit, uTowardsSun), 0.0);
+  vSkyLight = mix(uGroundAmbient, uAmbient, unit.y * 0.5 + 0.5);
+#else
   vNormal = n;
+#endif
   vColour = aColour;
   vTint = aTint;
   vSecond = aSecond.rgb;
@@ -72,10 +92,19 @@ void main() {
 // its surface uses: a software renderer and many phones run both sides of every branch.
 const std::string_view kWorldFragment = R"(
 in vec3 vWorldPosition;
+#ifdef LIT_PER_FACE
+flat in vec3 vSunLight;
+flat in vec3 vSkyLight;
+#else
 in vec3 vNormal;
+#endif
 in vec2 vUv;
 flat in vec4 vColour;
+#ifdef LIT_PER_FACE
+flat in vec4 vTint;
+#else
 in vec4 vTint;
+#endif
 flat in vec3 vSecond;
 flat in vec3 vThird;
 in vec3 vShadowPosition;
@@ -125,6 +154,9 @@ void main() {
   vec3 colour = albedo;
   float distanceToCamera = distance(vWorldPosition, uCameraPosition);
   if (uUnlit == 0) {
+#ifdef LIT_PER_FACE
+    colour *= vSkyLight + vSunLight * sunlight(distanceToCamera);
+#else
 #ifdef FACETED
     // The triangle's own normal, turned to the camera (back faces are culled).
     vec3 facet = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
@@ -136,17 +168,19 @@ void main() {
     if (diffuse > 0.0) diffuse *= sunlight(distanceToCamera);
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     colour *= ambient + uSunColour * diffuse;
+#endif
   }
   float fog = clamp((distanceToCamera - uFog.x) * uFog.y, 0.0, 1.0);
   oColour = vec4(mix(colour, uFogColour, fog * uFog.z), alpha);
 }
 )";
 
-std::string worldVariantDefines(WorldSurface surface, bool faceted, bool shadowed) {
+std::string worldVariantDefines(WorldSurface surface, WorldShading shading, bool shadowed) {
   std::string out;
   if (surface == WorldSurface::Pattern) out += "#define PATTERNED\n";
   if (surface == WorldSurface::Image) out += "#define IMAGED\n";
-  if (faceted) out += "#define FACETED\n";
+  if (shading == WorldShading::Faceted) out += "#define FACETED\n";
+  if (shading == WorldShading::PerFace) out += "#define LIT_PER_FACE\n";
   if (shadowed) out += "#define SHADOWED\n";
   return out;
 }
