@@ -79,6 +79,10 @@ Vec3 colourVec(Color c, float scale = 1) {
   return {c.r * scale, c.g * scale, c.b * scale};
 }
 
+// Metres of bounding radius from which a thing is a ground or the like, mostly hidden by what
+// stands on it.
+constexpr float kUnderlayRadius = 40;
+
 // Of the depth buffer, the near part the view model is drawn into; the world has the rest.
 constexpr float kViewModelDepth = 0.05f;
 
@@ -262,7 +266,9 @@ void Renderer::drawMesh(MeshId id, const Mat4& model, const Material& material, 
     return;
   }
   const float depth = dot(centre - camera_.position, forward_);
-  queue(opaque ? opaque_ : transparent_, id, model, material, depth);
+  std::vector<DrawItem>& list = opaque ? opaque_ : transparent_;
+  queue(list, id, model, material, depth);
+  list.back().underlay = radius > kUnderlayRadius;
 }
 
 void Renderer::drawViewModel(MeshId id, const Mat4& modelInCamera, const Material& material) {
@@ -306,8 +312,11 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
   } else {
     // Grouped by state to draw many at once; near first within a group so depth tests reject
     // hidden pixels early.
+    // Grounds and other huge things last: what stands on them hides much of them, and the
+    // depth test then skips those pixels instead of shading them twice.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       std::less<const Texture*> before;
+      if (a.underlay != b.underlay) return b.underlay;
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       if (a.texture != b.texture) return before(a.texture, b.texture);
       if (a.material.unlit != b.material.unlit) return b.material.unlit;

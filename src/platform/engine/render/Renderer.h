@@ -88,6 +88,7 @@ class Renderer {
     float depth;             // along the view axis, for sorting
     const Texture* texture;  // the material's image or pattern
     int look;                // surface and faceting: which world shader kind draws it
+    bool underlay = false;   // ground-sized: drawn after what stands on it
   };
   struct Batch {
     MeshId mesh;
