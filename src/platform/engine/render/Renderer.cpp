@@ -311,9 +311,8 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
                      [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
   } else {
     // Grouped by state to draw many at once; near first within a group so depth tests reject
-    // hidden pixels early.
-    // Grounds and other huge things last: what stands on them hides much of them, and the
-    // depth test then skips those pixels instead of shading them twice.
+    // hidden pixels early. Grounds and other huge things go last: what stands on them hides
+    // much of them, and the depth test then skips those pixels instead of shading them twice.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       std::less<const Texture*> before;
       if (a.underlay != b.underlay) return b.underlay;
