@@ -87,6 +87,7 @@ void BM_MissionFrame720p(benchmark::State& state) {
   state.counters["calls"] = s.drawCalls;
   state.counters["shadowCasters"] = s.shadowCasters;
   state.counters["shadowCalls"] = s.shadowDrawCalls;
+  state.counters["shadowMapKept"] = s.shadowMapKept ? 1 : 0;
   state.counters["textureBytes"] = double(s.textureBytes);
   state.SetLabel(window->context().description());
   renderer.releaseGraphics();

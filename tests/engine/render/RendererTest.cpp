@@ -309,6 +309,43 @@ TEST_F(RendererTest, TheSunsShadowFallsBehindAWallAndNotInTheOpen) {
   }
 }
 
+// The map is kept while nothing in it moves; a wall that moves, or a sun that turns, must take
+// its shadow along at once, not leave it behind where the last map had it.
+TEST_F(RendererTest, AKeptShadowMapFollowsACasterOrTheSunThatMoves) {
+  const Vec3 behind{-2.2f, 0, 0}, open{2.2f, 0, 0};
+  struct Step {
+    const char* what;
+    float wallZ, sunFromX;
+    bool kept, shadowBehind, shadowInOpen;
+  };
+  const Step steps[] = {
+      {"first frame draws the map", 0, 1, false, true, false},
+      {"nothing moved", 0, 1, true, true, false},
+      {"the wall went away down the street", 30, 1, false, false, false},
+      {"the wall came back", 0, 1, false, true, false},
+      {"the sun crossed to the other side", 0, -1, false, false, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const WallInTheSun scene(step.sunFromX);
+    renderer_->beginFrame(scene.camera, scene.light);
+    renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+    renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 1.5f, step.wallZ}, {}, {0.4f, 3, 6}),
+                        colour(kConcrete), true);
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->stats().shadowMapKept, step.kept);
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, step.kept ? 0 : 1);
+    EXPECT_EQ(renderer_->stats().shadowCasters, 1);
+    const Image image = capture();
+    // Against the sand in full sun, which no wall here ever shades.
+    const float sun = brightness(pixelAt(image, project(scene.camera, {0, 0, -4})));
+    EXPECT_EQ(brightness(pixelAt(image, project(scene.camera, behind))) < sun * 0.75f,
+              step.shadowBehind);
+    EXPECT_EQ(brightness(pixelAt(image, project(scene.camera, open))) < sun * 0.75f,
+              step.shadowInOpen);
+  }
+}
+
 TEST_F(RendererTest, ThingsOutOfSightStillCastTheirShadowIntoIt) {
   WallInTheSun scene(0);
   scene.light.sunDirection = {0, -1, 2.4f};  // low from behind the camera

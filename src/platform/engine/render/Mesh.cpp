@@ -5,12 +5,34 @@
 
 namespace outpost {
 
+namespace {
+bool everyFaceIsFlatAndOfOneTint(const MeshData& data) {
+  const auto& v = data.vertices;
+  for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+    const std::uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+    if (a >= v.size() || b >= v.size() || c >= v.size()) return false;
+    const Vec3 face = cross(v[b].position - v[a].position, v[c].position - v[a].position);
+    const float area = face.length();
+    if (area < 1e-9f) continue;  // covers no pixel
+    for (std::uint32_t corner : {a, b, c})
+      if (dot(v[corner].normal, face) < 0.999f * area * v[corner].normal.length()) return false;
+    const Color& t = v[a].tint;
+    for (std::uint32_t corner : {b, c}) {
+      const Color& u = v[corner].tint;
+      if (t.r != u.r || t.g != u.g || t.b != u.b || t.a != u.a) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 Mesh::Mesh(const MeshData& data)
     : vertexArray_(GlVertexArray::create()),
       vertices_(GlBuffer::create()),
       indices_(GlBuffer::create()),
       indexCount_(GLsizei(data.indices.size())),
-      boundingRadius_(data.boundingRadius()) {
+      boundingRadius_(data.boundingRadius()),
+      facesFlat_(everyFaceIsFlatAndOfOneTint(data)) {
   glBindVertexArray(vertexArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),

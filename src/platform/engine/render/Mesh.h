@@ -18,6 +18,10 @@ class Mesh {
   void drawInstanced(GLsizei instances) const;
   GLsizei indexCount() const { return indexCount_; }
   float boundingRadius() const { return boundingRadius_; }
+  // Every triangle's corners carry its own face normal and one tint (boxes, planes, cut
+  // models): its light and tint can be found once a face instead of on every pixel, and it
+  // looks faceted either way.
+  bool facesFlat() const { return facesFlat_; }
 
  private:
   GlVertexArray vertexArray_;
@@ -25,6 +29,7 @@ class Mesh {
   GlBuffer indices_;
   GLsizei indexCount_;
   float boundingRadius_;
+  bool facesFlat_;
 };
 
 }  // namespace outpost

@@ -79,6 +79,22 @@ Vec3 colourVec(Color c, float scale = 1) {
   return {c.r * scale, c.g * scale, c.b * scale};
 }
 
+// Metres of bounding radius from which a thing is a ground or the like, mostly hidden by what
+// stands on it.
+constexpr float kUnderlayRadius = 40;
+
+// Of the depth buffer, the near part the view model is drawn into; the world has the rest.
+constexpr float kViewModelDepth = 0.05f;
+
+// Squeezes clip-space depth into [near, far] of the depth buffer, keeping the far plane where
+// it is when far is 1 (the sky is drawn there).
+Mat4 depthSlice(float nearDepth, float farDepth) {
+  Mat4 slice;
+  slice.m[10] = farDepth - nearDepth;
+  slice.m[14] = farDepth + nearDepth - 1;
+  return slice;
+}
+
 Vec3 towardsSun(const Lighting& lighting) {
   Vec3 t = (-lighting.sunDirection).normalized();
   return t.lengthSquared() < 0.5f ? Vec3::up() : t;
@@ -87,8 +103,7 @@ Vec3 towardsSun(const Lighting& lighting) {
 }  // namespace
 
 Renderer::Renderer(GlslDialect dialect)
-    : worldShader_("world", dialect, shaders::kWorldVertex, shaders::kWorldFragment),
-      shadowShader_("shadow map", dialect, shaders::kShadowVertex, shaders::kShadowFragment),
+    : shadowShader_("shadow map", dialect, shaders::kShadowVertex, shaders::kShadowFragment),
       skyShader_("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment),
       blobShader_("blob shadow", dialect, shaders::kBlobVertex, shaders::kBlobFragment),
       effectShader_("effect", dialect, shaders::kEffectVertex, shaders::kEffectFragment),
@@ -100,6 +115,15 @@ Renderer::Renderer(GlslDialect dialect)
       blobVertices_(GlBuffer::create()),
       effectVertexArray_(GlVertexArray::create()),
       effectVertices_(GlBuffer::create()) {
+  for (int surface = 0; surface < shaders::kWorldSurfaces; ++surface)
+    for (int shading = 0; shading < shaders::kWorldShadings; ++shading)
+      for (bool shadowed : {false, true}) {
+        const std::string defines = shaders::worldVariantDefines(
+            shaders::WorldSurface(surface), shaders::WorldShading(shading), shadowed);
+        worldShaders_.push_back(std::make_unique<ShaderProgram>(
+            "world", dialect, defines + std::string(shaders::kWorldVertex),
+            defines + std::string(shaders::kWorldFragment)));
+      }
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
   white_.update(0, 0, 1, 1, whitePixel);
   for (Primitive p : kAllPrimitives) mesh(p);
@@ -136,6 +160,25 @@ Renderer::Renderer(GlslDialect dialect)
 }
 
 Renderer::~Renderer() = default;
+
+int Renderer::lookOf(MeshId id, const Material& material) {
+  shaders::WorldSurface surface = shaders::WorldSurface::Plain;
+  if (material.texture)
+    surface = shaders::WorldSurface::Image;
+  else if (material.pattern != TexturePattern::None)
+    surface = shaders::WorldSurface::Pattern;
+  shaders::WorldShading shading = shaders::WorldShading::Smooth;
+  if (mesh(id).facesFlat())
+    shading = shaders::WorldShading::PerFace;
+  else if (!material.smoothShading)
+    shading = shaders::WorldShading::Faceted;
+  return int(surface) * shaders::kWorldShadings + int(shading);
+}
+
+ShaderProgram& Renderer::worldShader(int look, bool shadowed) {
+  const std::size_t at = std::size_t(std::max(0, look)) * 2 + (shadowed ? 1 : 0);
+  return *worldShaders_.at(std::min(at, worldShaders_.size() - 1));
+}
 
 const Mesh& Renderer::mesh(MeshId id) {
   const std::size_t slot = std::size_t(std::max(0, id.value));
@@ -207,7 +250,7 @@ void Renderer::queue(std::vector<DrawItem>& list, MeshId mesh, const Mat4& model
     warnedOutsideFrame_ = true;
     return;
   }
-  list.push_back({mesh, model, material, depth, textureOf(material)});
+  list.push_back({mesh, model, material, depth, textureOf(material), lookOf(mesh, material)});
 }
 
 void Renderer::drawMesh(MeshId id, const Mat4& model, const Material& material, bool castShadow) {
@@ -217,13 +260,15 @@ void Renderer::drawMesh(MeshId id, const Mat4& model, const Material& material, 
   const float radius = mesh(id).boundingRadius() * largestScale(model);
   const bool opaque = material.colour.a >= 1.0f;
   if (castShadow && opaque && shadowsOn() && shadowMap_->reaches(centre, radius))
-    casters_.push_back({id, model, material, 0, nullptr});
+    casters_.push_back({id, model, material, 0, nullptr, 0});
   if (!frustum_.intersectsSphere(centre, radius)) {
     ++building_.culled;
     return;
   }
   const float depth = dot(centre - camera_.position, forward_);
-  queue(opaque ? opaque_ : transparent_, id, model, material, depth);
+  std::vector<DrawItem>& list = opaque ? opaque_ : transparent_;
+  queue(list, id, model, material, depth);
+  list.back().underlay = radius > kUnderlayRadius;
 }
 
 void Renderer::drawViewModel(MeshId id, const Mat4& modelInCamera, const Material& material) {
@@ -266,12 +311,15 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
                      [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
   } else {
     // Grouped by state to draw many at once; near first within a group so depth tests reject
-    // hidden pixels early.
+    // hidden pixels early. Grounds and other huge things go last: what stands on them hides
+    // much of them, and the depth test then skips those pixels instead of shading them twice.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       std::less<const Texture*> before;
+      if (a.underlay != b.underlay) return b.underlay;
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       if (a.texture != b.texture) return before(a.texture, b.texture);
       if (a.material.unlit != b.material.unlit) return b.material.unlit;
+      if (a.look != b.look) return a.look < b.look;
       return a.depth < b.depth;
     });
   }
@@ -281,44 +329,49 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
     if (grouped_ && !out.empty()) {
       Batch& last = out.back();
       if (last.mesh == item.mesh && last.texture == item.texture &&
-          last.unlit == item.material.unlit && last.first + last.count == index) {
+          last.unlit == item.material.unlit && last.look == item.look &&
+          last.first + last.count == index) {
         ++last.count;
         continue;
       }
     }
-    out.push_back({item.mesh, item.texture, item.material.unlit, index, 1});
+    out.push_back({item.mesh, item.texture, item.material.unlit, item.look, index, 1});
   }
 }
 
 void Renderer::setWorldUniforms(const Mat4& viewProjection, bool fog, bool shadows) {
-  worldShader_.use();
-  worldShader_.set("uViewProjection", viewProjection);
-  worldShader_.set("uTowardsSun", towardsSun(lighting_));
-  worldShader_.set("uSunColour",
-                   colourVec(lighting_.sunColour, std::max(0.0f, lighting_.sunIntensity)));
-  worldShader_.set("uAmbient", colourVec(lighting_.ambient));
-  worldShader_.set("uGroundAmbient", colourVec(lighting_.groundAmbient));
-  worldShader_.set("uCameraPosition", camera_.position);
-  worldShader_.set("uFogColour", colourVec(lighting_.fogColour));
-  const float start = std::max(0.0f, lighting_.fogStart);
-  const float span = std::max(lighting_.fogEnd - start, 1e-3f);
-  worldShader_.set("uFog", Vec3{start, 1.0f / span, fog && lighting_.fog ? 1.0f : 0.0f});
-  worldShader_.set("uTexture", 0);
-  worldShader_.set("uShadowMap", 1);
   // Without casters the map was not drawn this frame: nothing is in shadow.
   const bool on = shadows && shadowsOn() && shadowMapDrawn_;
   const float reach = std::clamp(lighting_.shadowDistance, 5.0f, 200.0f);
-  worldShader_.set("uShadowMatrix", on ? shadowMap_->lookupMatrix() : Mat4{});
-  worldShader_.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.5f : 0.0f);
-  // Shadows fade out over the last fifth of their reach instead of ending at a line.
-  worldShader_.setVec4("uShadow", shadowMap_->texelSize(), on ? 1.0f : 0.0f, reach * 0.8f,
-                       1.0f / (reach * 0.2f));
+  const float start = std::max(0.0f, lighting_.fogStart);
+  const float span = std::max(lighting_.fogEnd - start, 1e-3f);
+  for (auto& program : worldShaders_) {
+    ShaderProgram& shader = *program;
+    shader.use();
+    shader.set("uViewProjection", viewProjection);
+    shader.set("uTowardsSun", towardsSun(lighting_));
+    shader.set("uSunColour",
+               colourVec(lighting_.sunColour, std::max(0.0f, lighting_.sunIntensity)));
+    shader.set("uAmbient", colourVec(lighting_.ambient));
+    shader.set("uGroundAmbient", colourVec(lighting_.groundAmbient));
+    shader.set("uCameraPosition", camera_.position);
+    shader.set("uFogColour", colourVec(lighting_.fogColour));
+    shader.set("uFog", Vec3{start, 1.0f / span, fog && lighting_.fog ? 1.0f : 0.0f});
+    shader.set("uTexture", 0);
+    shader.set("uShadowMap", 1);
+    shader.set("uShadowMatrix", on ? shadowMap_->lookupMatrix() : Mat4{});
+    shader.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.5f : 0.0f);
+    // Shadows fade out over the last fifth of their reach instead of ending at a line.
+    shader.setVec4("uShadow", shadowMap_->texelSize(), on ? 1.0f : 0.0f, reach * 0.8f,
+                   1.0f / (reach * 0.2f));
+    shader.set("uUnlit", 0);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_->depthTexture());
   glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended) {
+void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended, bool shadowed) {
   if (blended) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -329,25 +382,51 @@ void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended) {
   }
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
-  int unlit = -1;
+  ShaderProgram* program = nullptr;
   for (const Batch& batch : batches) {
     const Mesh& m = mesh(batch.mesh);
     m.bind();
     instancePointers(GLintptr(batch.first) * kInstanceStride);
     glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->id() : white_.id());
-    if (int(batch.unlit) != unlit) {
-      unlit = int(batch.unlit);
-      worldShader_.set("uUnlit", unlit);
+    ShaderProgram& wanted = worldShader(batch.look, shadowed);
+    if (&wanted != program) {
+      program = &wanted;
+      program->use();
     }
+    program->set("uUnlit", int(batch.unlit));
     m.drawInstanced(batch.count);
     ++building_.drawCalls;
     building_.drawn += batch.count;
   }
 }
 
+bool Renderer::shadowMapUnchanged() {
+  castersNow_.clear();
+  const Mat4& sun = shadowMap_->lightViewProjection();
+  castersNow_.insert(castersNow_.end(), sun.m, sun.m + 16);
+  for (const DrawItem& item : casters_) {
+    castersNow_.push_back(float(item.mesh.value));
+    castersNow_.insert(castersNow_.end(), item.model.m, item.model.m + 16);
+  }
+  if (castersNow_ == shownInShadowMap_) return true;
+  std::swap(castersNow_, shownInShadowMap_);
+  return false;
+}
+
 void Renderer::drawShadowMap() {
   shadowMapDrawn_ = false;
-  if (casterBatches_.empty()) return;
+  if (casterBatches_.empty()) {
+    shownInShadowMap_.clear();
+    return;
+  }
+  building_.shadowCasters = int(casters_.size());
+  // The world often stands still between frames (a pause, a sniper's wait, a menu over the
+  // mission): the map drawn then still holds.
+  if (shadowMapUnchanged()) {
+    building_.shadowMapKept = true;
+    shadowMapDrawn_ = true;
+    return;
+  }
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   shadowMap_->beginDrawing();
@@ -368,7 +447,6 @@ void Renderer::drawShadowMap() {
     m.drawInstanced(batch.count);
     ++building_.drawCalls;
     ++building_.shadowDrawCalls;
-    building_.shadowCasters += batch.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
@@ -411,7 +489,7 @@ void Renderer::drawSky() {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawShadows() {
+void Renderer::drawShadows(const Mat4& viewProjection) {
   if (shadows_.empty()) return;
   blobData_.clear();
   for (const BlobShadow& s : shadows_) {
@@ -434,7 +512,7 @@ void Renderer::drawShadows() {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
   blobShader_.use();
-  blobShader_.set("uViewProjection", viewProjection_);
+  blobShader_.set("uViewProjection", viewProjection);
   blobShader_.set("uCameraPosition", camera_.position);
   const float start = std::max(0.0f, lighting_.fogStart);
   const float span = std::max(lighting_.fogEnd - start, 1e-3f);
@@ -512,29 +590,33 @@ void Renderer::endFrame() {
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  setWorldUniforms(viewProjection_, true, true);
-  drawBatches(worldOpaque_, false);
+  // The view model takes the nearest slice of the depth buffer and the world the rest, so the
+  // gun can be drawn first and the world does not shade the pixels it covers; it still never
+  // sinks into a wall.
+  const Mat4 viewModelProjection =
+      depthSlice(0, kViewModelDepth) * camera_.viewModelProjection(aspect) * view_;
+  const Mat4 worldProjection = depthSlice(kViewModelDepth, 1) * viewProjection_;
+  if (!viewModelOpaque_.empty()) {
+    setWorldUniforms(viewModelProjection, false, false);
+    drawBatches(viewModelOpaque_, false, false);
+  }
+  setWorldUniforms(worldProjection, true, true);
+  const bool shadowed = shadowsOn() && shadowMapDrawn_;
+  drawBatches(worldOpaque_, false, shadowed);
   // After the opaque world, so that only the pixels it left empty pay for the sky.
   if (camera_.skyGradient) drawSky();
-  drawShadows();
+  drawShadows(worldProjection);
   if (!worldBlended_.empty()) {
-    setWorldUniforms(viewProjection_, true, true);
-    drawBatches(worldBlended_, true);
+    setWorldUniforms(worldProjection, true, true);
+    drawBatches(worldBlended_, true, shadowed);
   }
-  drawEffects(false, viewProjection_);
+  drawEffects(false, worldProjection);
 
-  const bool anyViewModel = !viewModelOpaque_.empty() || !viewModelBlended_.empty() ||
-                            effects_.liveParticles() > 0 ||
-                            (shownEffects_ && shownEffects_->liveParticles() > 0);
-  if (anyViewModel) {
-    const Mat4 viewModelProjection = camera_.viewModelProjection(aspect) * view_;
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+  if (!viewModelBlended_.empty()) {
     setWorldUniforms(viewModelProjection, false, false);
-    drawBatches(viewModelOpaque_, false);
-    drawBatches(viewModelBlended_, true);
-    drawEffects(true, viewModelProjection);
+    drawBatches(viewModelBlended_, true, false);
   }
+  drawEffects(true, viewModelProjection);
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

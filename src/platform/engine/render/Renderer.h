@@ -27,12 +27,13 @@ namespace outpost {
 
 // What the last finished frame cost, for the console, the bench and tests.
 struct RenderStats {
-  int submitted = 0;        ///< World draw items handed in.
-  int culled = 0;           ///< Of those, skipped as outside the view.
-  int drawn = 0;            ///< World and view-model items drawn.
-  int drawCalls = 0;        ///< All of them, the shadow map's included.
-  int shadowCasters = 0;    ///< Items drawn into the shadow map.
-  int shadowDrawCalls = 0;  ///< Of drawCalls, those that drew the shadow map.
+  int submitted = 0;           ///< World draw items handed in.
+  int culled = 0;              ///< Of those, skipped as outside the view.
+  int drawn = 0;               ///< World and view-model items drawn.
+  int drawCalls = 0;           ///< All of them, the shadow map's included.
+  int shadowCasters = 0;       ///< Items the shadow map shows this frame.
+  int shadowDrawCalls = 0;     ///< Of drawCalls, those that drew the shadow map.
+  bool shadowMapKept = false;  ///< Nothing it shows moved, so last frame's map was used again.
   int blobShadows = 0;
   int effectParticles = 0;
   std::size_t textureBytes = 0;  ///< GPU memory of the patterns, clouds and shadow map.
@@ -86,11 +87,14 @@ class Renderer {
     Material material;
     float depth;             // along the view axis, for sorting
     const Texture* texture;  // the material's image or pattern
+    int look;                // surface and faceting: which world shader kind draws it
+    bool underlay = false;   // ground-sized: drawn after what stands on it
   };
   struct Batch {
     MeshId mesh;
     const Texture* texture;
     bool unlit;
+    int look;
     GLsizei first, count;
   };
 
@@ -98,17 +102,22 @@ class Renderer {
              float depth);
   const Texture* textureOf(const Material& material);
   void buildBatches(std::vector<DrawItem>& items, bool transparent, std::vector<Batch>& out);
-  void drawBatches(const std::vector<Batch>& batches, bool blended);
+  void drawBatches(const std::vector<Batch>& batches, bool blended, bool shadowed);
+  int lookOf(MeshId mesh, const Material& material);
+  ShaderProgram& worldShader(int look, bool shadowed);
   void drawShadowMap();
+  bool shadowMapUnchanged();
   void drawSky();
-  void drawShadows();
+  void drawShadows(const Mat4& viewProjection);
   void drawEffects(bool viewModel, const Mat4& viewProjection);
   void setWorldUniforms(const Mat4& viewProjection, bool fog, bool shadows);
   bool shadowsOn() const;
 
   std::vector<std::unique_ptr<Mesh>> meshes_;  // by MeshId value
   std::vector<bool> missingReported_;          // library meshes that failed to build
-  ShaderProgram worldShader_, shadowShader_, skyShader_, blobShader_, effectShader_;
+  // Every kind of the world shader, by look and then whether it reads the shadow map.
+  std::vector<std::unique_ptr<ShaderProgram>> worldShaders_;
+  ShaderProgram shadowShader_, skyShader_, blobShader_, effectShader_;
   Texture white_;
   PatternTextures patterns_;
   std::unique_ptr<ShadowMap> shadowMap_;
@@ -128,6 +137,9 @@ class Renderer {
   Frustum frustum_;
   Vec3 forward_;
   bool shadowMapDrawn_ = false;
+  // What the map in the texture shows: the sun's matrix, then each caster's mesh and placement.
+  // Equal next frame means the map is still right and need not be drawn again.
+  std::vector<float> shownInShadowMap_, castersNow_;
   bool grouped_ = true;
   float cloudTime_ = 0;  // seconds of game time the clouds have drifted
   std::vector<DrawItem> opaque_, transparent_, viewOpaque_, viewTransparent_, casters_;

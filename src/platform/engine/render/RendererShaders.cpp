@@ -24,14 +24,27 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;   // world to the shadow map's texels and depth
 uniform float uShadowOffset;  // metres off the surface the shadow map is read, against acne
 out vec3 vWorldPosition;
+#ifdef LIT_PER_FACE
+// The face's light before its shadow: the same on every pixel of a flat face.
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+flat out vec3 vSunLight;
+flat out vec3 vSkyLight;
+#else
 out vec3 vNormal;
+#endif
 out vec2 vUv;
 flat out vec4 vColour;
+#ifdef LIT_PER_FACE
+flat out vec4 vTint;
+#else
 out vec4 vTint;
+#endif
 flat out vec3 vSecond;
 flat out vec3 vThird;
 out vec3 vShadowPosition;
-flat out vec2 vLook;  // smooth shading, layout
 
 // The pattern projected along the face's main axis: walls read it upright, floors from above.
 // Per corner: faces are flat, so their corners agree on the axis.
@@ -47,8 +60,13 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#ifdef LIT_PER_FACE
+  vec3 unit = length(n) > 1e-6 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+  vSunLight = uSunColour * max(dot(unit, uTowardsSun), 0.0);
+  vSkyLight = mix(uGroundAmbient, uAmbient, unit.y * 0.5 + 0.5);
+#else
   vNormal = n;
-  vLook = aSurface.zw;
+#endif
   vColour = aColour;
   vTint = aTint;
   vSecond = aSecond.rgb;
@@ -70,16 +88,26 @@ void main() {
 }
 )";
 
+// Built in kinds (the defines of worldVariantDefines()) so that each pixel pays only for what
+// its surface uses: a software renderer and many phones run both sides of every branch.
 const std::string_view kWorldFragment = R"(
 in vec3 vWorldPosition;
+#ifdef LIT_PER_FACE
+flat in vec3 vSunLight;
+flat in vec3 vSkyLight;
+#else
 in vec3 vNormal;
+#endif
 in vec2 vUv;
 flat in vec4 vColour;
+#ifdef LIT_PER_FACE
+flat in vec4 vTint;
+#else
 in vec4 vTint;
+#endif
 flat in vec3 vSecond;
 flat in vec3 vThird;
 in vec3 vShadowPosition;
-flat in vec2 vLook;
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uUnlit;
@@ -95,46 +123,67 @@ layout(location = 0) out vec4 oColour;
 
 // 1 in sunlight, 0 in full shadow. One lookup, which the sampler compares and filters over four
 // texels: a soft edge at the cost a phone can pay on every pixel of the world.
-float sunlight() {
+float sunlight(float distanceToCamera) {
+#ifdef SHADOWED
   vec3 p = vShadowPosition;
-  if (uShadow.y < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
-    return 1.0;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float s = textureLod(uShadowMap, p, 0.0);
-  float fade = clamp((distance(vWorldPosition, uCameraPosition) - uShadow.z) * uShadow.w, 0.0, 1.0);
+  float fade = clamp((distanceToCamera - uShadow.z) * uShadow.w, 0.0, 1.0);
   return mix(s, 1.0, fade);
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
-  bool patterned = vLook.y > 0.5;
-  vec4 tex = texture(uTexture, vUv);
   vec3 albedo;
   float alpha = vColour.a;
-  if (patterned) {
-    // Red and green of the pattern lay out the second and third colours, blue shades.
-    float shade = tex.b * 2.0;
-    vec3 laid = mix(mix(vColour.rgb, vSecond, tex.r), vThird, tex.g) * shade;
-    albedo = vTint.rgb * mix(vec3(mix(1.0, shade, 0.4)), laid, vTint.a);
-  } else {
-    albedo = vTint.rgb * mix(vec3(1.0), vColour.rgb * tex.rgb, vTint.a);
-    alpha *= tex.a;
-  }
+#if defined(PATTERNED)
+  // Red and green of the pattern lay out the second and third colours, blue shades.
+  vec4 tex = texture(uTexture, vUv);
+  float shade = tex.b * 2.0;
+  vec3 laid = mix(mix(vColour.rgb, vSecond, tex.r), vThird, tex.g) * shade;
+  albedo = vTint.rgb * mix(vec3(mix(1.0, shade, 0.4)), laid, vTint.a);
+#elif defined(IMAGED)
+  vec4 tex = texture(uTexture, vUv);
+  albedo = vTint.rgb * mix(vec3(1.0), vColour.rgb * tex.rgb, vTint.a);
+  alpha *= tex.a;
+#else
+  albedo = vTint.rgb * mix(vec3(1.0), vColour.rgb, vTint.a);
+#endif
   vec3 colour = albedo;
+  float distanceToCamera = distance(vWorldPosition, uCameraPosition);
   if (uUnlit == 0) {
+#ifdef LIT_PER_FACE
+    colour *= vSkyLight + vSunLight * sunlight(distanceToCamera);
+#else
+#ifdef FACETED
+    // The triangle's own normal, turned to the camera (back faces are culled).
+    vec3 facet = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
+    vec3 n = dot(facet, uCameraPosition - vWorldPosition) < 0.0 ? -facet : facet;
+#else
     vec3 n = normalize(vNormal);
-    if (vLook.x < 0.5) {
-      // Faceted: the triangle's own normal, turned to the camera (back faces are culled).
-      vec3 facet = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
-      n = dot(facet, uCameraPosition - vWorldPosition) < 0.0 ? -facet : facet;
-    }
+#endif
     float diffuse = max(dot(n, uTowardsSun), 0.0);
-    if (diffuse > 0.0) diffuse *= sunlight();
+    if (diffuse > 0.0) diffuse *= sunlight(distanceToCamera);
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     colour *= ambient + uSunColour * diffuse;
+#endif
   }
-  float fog = clamp((distance(vWorldPosition, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+  float fog = clamp((distanceToCamera - uFog.x) * uFog.y, 0.0, 1.0);
   oColour = vec4(mix(colour, uFogColour, fog * uFog.z), alpha);
 }
 )";
+
+std::string worldVariantDefines(WorldSurface surface, WorldShading shading, bool shadowed) {
+  std::string out;
+  if (surface == WorldSurface::Pattern) out += "#define PATTERNED\n";
+  if (surface == WorldSurface::Image) out += "#define IMAGED\n";
+  if (shading == WorldShading::Faceted) out += "#define FACETED\n";
+  if (shading == WorldShading::PerFace) out += "#define LIT_PER_FACE\n";
+  if (shadowed) out += "#define SHADOWED\n";
+  return out;
+}
 
 const std::string_view kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
