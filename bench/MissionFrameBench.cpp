@@ -100,6 +100,7 @@ void missionFrame(benchmark::State& state, bool moving) {
   state.counters["drawn"] = s.drawn;
   state.counters["calls"] = s.drawCalls;
   state.counters["shadowCasters"] = s.shadowCasters;
+  state.counters["shadowSkipped"] = s.shadowCastersSkipped;
   state.counters["shadowCalls"] = s.shadowDrawCalls;
   state.counters["shadowMapKept"] = s.shadowMapKept ? 1 : 0;
   state.counters["textureBytes"] = double(s.textureBytes);
