@@ -1,6 +1,8 @@
 // The real mission scene drawn offscreen at 1280x720: mission 0 from the player's start, the two
-// gate sentries answering the rifle's automatic fire. Only drawing is measured (the world stands
-// still between frames); the counters say how many items and draw calls one such frame costs.
+// gate sentries answering the rifle's automatic fire. Only drawing is measured; the counters say
+// how many items and draw calls one such frame costs. In the still case the world stands still
+// between frames, so the sun's shadow map is kept; in the moving case a sentry shifts a
+// millimetre each frame, as soldiers do in a firefight, and the map is drawn every frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -23,7 +25,7 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-void BM_MissionFrame720p(benchmark::State& state) {
+void missionFrame(benchmark::State& state, bool moving) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   LogSinks::get().setEcho(false);
@@ -75,7 +77,19 @@ void BM_MissionFrame720p(benchmark::State& state) {
     renderer.render(world);
     glFinish();
   }
+  Node* sentry = nullptr;
+  if (SceneObject* g = world.find("Missions/Mission00/Enemies/Guard1")) sentry = &g->node();
+  if (moving && !sentry) {
+    LogSinks::get().setEcho(true);
+    state.SkipWithError("the sentry to move is not in mission 0");
+    return;
+  }
+  float nudge = 0.001f;
   for (auto _ : state) {
+    if (moving) {
+      sentry->setPosition(sentry->position() + Vec3{nudge, 0, 0});
+      nudge = -nudge;
+    }
     renderer.render(world);
     glFinish();
   }
@@ -86,6 +100,7 @@ void BM_MissionFrame720p(benchmark::State& state) {
   state.counters["drawn"] = s.drawn;
   state.counters["calls"] = s.drawCalls;
   state.counters["shadowCasters"] = s.shadowCasters;
+  state.counters["shadowSkipped"] = s.shadowCastersSkipped;
   state.counters["shadowCalls"] = s.shadowDrawCalls;
   state.counters["shadowMapKept"] = s.shadowMapKept ? 1 : 0;
   state.counters["textureBytes"] = double(s.textureBytes);
@@ -95,6 +110,13 @@ void BM_MissionFrame720p(benchmark::State& state) {
   target.reset();
   LogSinks::get().setEcho(true);
 }
+void BM_MissionFrame720p(benchmark::State& state) {
+  missionFrame(state, false);
+}
+void BM_MissionFrame720pMoving(benchmark::State& state) {
+  missionFrame(state, true);
+}
 BENCHMARK(BM_MissionFrame720p)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MissionFrame720pMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -346,6 +346,28 @@ TEST_F(RendererTest, AKeptShadowMapFollowsACasterOrTheSunThatMoves) {
   }
 }
 
+// Casters whose shadow cannot show are left out of the map; the wall's shadow must not go with
+// them.
+TEST_F(RendererTest, TheMapLeavesOutGroundRoadAndFarCastersButKeepsTheWall) {
+  const WallInTheSun scene(1);  // light travelling towards -x
+  renderer_->beginFrame(scene.camera, scene.light);
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, -0.5f, 0}, {}, {200, 1, 200}), colour(kSand),
+                      true);
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 1.5f, 0}, {}, {0.4f, 3, 6}), colour(kConcrete),
+                      true);
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({0, 0.01f, 4}, {}, {40, 0.02f, 3}),
+                      colour(kConcrete), true);
+  // Up the light from the wall, in the map's reach, but 60 m off: its short shadow shows no more.
+  renderer_->drawMesh(Primitive::Box, Mat4::trs({60, 1.5f, 10}, {}, {0.4f, 3, 6}),
+                      colour(kConcrete), true);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->stats().shadowCasters, 1);
+  EXPECT_EQ(renderer_->stats().shadowCastersSkipped, 3);
+  const Image image = capture();
+  EXPECT_LT(brightness(pixelAt(image, project(scene.camera, {-2.2f, 0, 0}))),
+            brightness(pixelAt(image, project(scene.camera, {2.2f, 0, 0}))) * 0.75f);
+}
+
 TEST_F(RendererTest, ThingsOutOfSightStillCastTheirShadowIntoIt) {
   WallInTheSun scene(0);
   scene.light.sunDirection = {0, -1, 2.4f};  // low from behind the camera

@@ -1,5 +1,6 @@
 #include "platform/engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +34,15 @@ Mesh::Mesh(const MeshData& data)
       indexCount_(GLsizei(data.indices.size())),
       boundingRadius_(data.boundingRadius()),
       facesFlat_(everyFaceIsFlatAndOfOneTint(data)) {
+  if (!data.vertices.empty()) {
+    low_ = high_ = data.vertices.front().position;
+    for (const Vertex& v : data.vertices) {
+      low_ = {std::min(low_.x, v.position.x), std::min(low_.y, v.position.y),
+              std::min(low_.z, v.position.z)};
+      high_ = {std::max(high_.x, v.position.x), std::max(high_.y, v.position.y),
+               std::max(high_.z, v.position.z)};
+    }
+  }
   glBindVertexArray(vertexArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),

@@ -18,6 +18,9 @@ class Mesh {
   void drawInstanced(GLsizei instances) const;
   GLsizei indexCount() const { return indexCount_; }
   float boundingRadius() const { return boundingRadius_; }
+  // Corners of the box round its vertices, in its own space.
+  Vec3 low() const { return low_; }
+  Vec3 high() const { return high_; }
   // Every triangle's corners carry its own face normal and one tint (boxes, planes, cut
   // models): its light and tint can be found once a face instead of on every pixel, and it
   // looks faceted either way.
@@ -29,6 +32,7 @@ class Mesh {
   GlBuffer indices_;
   GLsizei indexCount_;
   float boundingRadius_;
+  Vec3 low_{}, high_{};
   bool facesFlat_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 #include "platform/engine/core/Log.h"
@@ -237,6 +238,8 @@ void Renderer::beginFrame(const ViewCamera& camera, const Lighting& lighting) {
   viewOpaque_.clear();
   viewTransparent_.clear();
   casters_.clear();
+  casterBounds_.clear();
+  shadowLevel_ = std::numeric_limits<float>::infinity();
   shadows_.clear();
   shownEffects_ = nullptr;
   building_ = {};
@@ -259,8 +262,16 @@ void Renderer::drawMesh(MeshId id, const Mat4& model, const Material& material, 
   const Vec3 centre = translation(model);
   const float radius = mesh(id).boundingRadius() * largestScale(model);
   const bool opaque = material.colour.a >= 1.0f;
-  if (castShadow && opaque && shadowsOn() && shadowMap_->reaches(centre, radius))
-    casters_.push_back({id, model, material, 0, nullptr, 0});
+  if (opaque && shadowsOn() && shadowMap_->reaches(centre, radius)) {
+    const Mesh& m = mesh(id);
+    const ShadowCasterFilter::Caster box =
+        ShadowCasterFilter::place(model, m.low(), m.high(), radius);
+    shadowLevel_ = std::min(shadowLevel_, box.high.y);
+    if (castShadow) {
+      casters_.push_back({id, model, material, 0, nullptr, 0});
+      casterBounds_.push_back(box);
+    }
+  }
   if (!frustum_.intersectsSphere(centre, radius)) {
     ++building_.culled;
     return;
@@ -398,6 +409,18 @@ void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended, bool
     ++building_.drawCalls;
     building_.drawn += batch.count;
   }
+}
+
+void Renderer::leaveOutIdleCasters() {
+  const ShadowCasterFilter::Scene scene{camera_.position, lighting_.sunDirection,
+                                        std::clamp(lighting_.shadowDistance, 5.0f, 200.0f),
+                                        shadowLevel_, shadowMap_->texelMetres()};
+  ShadowCasterFilter::choose(casterBounds_, scene, keepCaster_);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < casters_.size(); ++i)
+    if (i < keepCaster_.size() && keepCaster_[i]) casters_[kept++] = casters_[i];
+  building_.shadowCastersSkipped = int(casters_.size() - kept);
+  casters_.resize(kept);
 }
 
 bool Renderer::shadowMapUnchanged() {
@@ -566,6 +589,7 @@ void Renderer::endFrame() {
   buildBatches(transparent_, true, worldBlended_);
   buildBatches(viewOpaque_, false, viewModelOpaque_);
   buildBatches(viewTransparent_, true, viewModelBlended_);
+  leaveOutIdleCasters();
   buildBatches(casters_, false, casterBatches_);
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)),

@@ -19,6 +19,7 @@
 #include "platform/engine/render/MeshId.h"
 #include "platform/engine/render/PatternTextures.h"
 #include "platform/engine/render/ShaderProgram.h"
+#include "platform/engine/render/ShadowCasterFilter.h"
 #include "platform/engine/render/ShadowMap.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/engine/render/ViewCamera.h"
@@ -27,13 +28,14 @@ namespace outpost {
 
 // What the last finished frame cost, for the console, the bench and tests.
 struct RenderStats {
-  int submitted = 0;           ///< World draw items handed in.
-  int culled = 0;              ///< Of those, skipped as outside the view.
-  int drawn = 0;               ///< World and view-model items drawn.
-  int drawCalls = 0;           ///< All of them, the shadow map's included.
-  int shadowCasters = 0;       ///< Items the shadow map shows this frame.
-  int shadowDrawCalls = 0;     ///< Of drawCalls, those that drew the shadow map.
-  bool shadowMapKept = false;  ///< Nothing it shows moved, so last frame's map was used again.
+  int submitted = 0;             ///< World draw items handed in.
+  int culled = 0;                ///< Of those, skipped as outside the view.
+  int drawn = 0;                 ///< World and view-model items drawn.
+  int drawCalls = 0;             ///< All of them, the shadow map's included.
+  int shadowCasters = 0;         ///< Items the shadow map shows this frame.
+  int shadowCastersSkipped = 0;  ///< In its reach, but their shadows would not show.
+  int shadowDrawCalls = 0;       ///< Of drawCalls, those that drew the shadow map.
+  bool shadowMapKept = false;    ///< Nothing it shows moved, so last frame's map was used again.
   int blobShadows = 0;
   int effectParticles = 0;
   std::size_t textureBytes = 0;  ///< GPU memory of the patterns, clouds and shadow map.
@@ -105,6 +107,7 @@ class Renderer {
   void drawBatches(const std::vector<Batch>& batches, bool blended, bool shadowed);
   int lookOf(MeshId mesh, const Material& material);
   ShaderProgram& worldShader(int look, bool shadowed);
+  void leaveOutIdleCasters();
   void drawShadowMap();
   bool shadowMapUnchanged();
   void drawSky();
@@ -143,6 +146,9 @@ class Renderer {
   bool grouped_ = true;
   float cloudTime_ = 0;  // seconds of game time the clouds have drifted
   std::vector<DrawItem> opaque_, transparent_, viewOpaque_, viewTransparent_, casters_;
+  std::vector<ShadowCasterFilter::Caster> casterBounds_;  // one for each of casters_
+  std::vector<bool> keepCaster_;
+  float shadowLevel_ = 0;  // lowest top of the opaque things within the shadow map's reach
   std::vector<BlobShadow> shadows_;
   std::vector<float> instanceData_;
   std::vector<float> blobData_;
