@@ -667,9 +667,16 @@ void World::applySceneLoad() {
     --pendingLoad_->framesLeft;
     return;
   }
-  if (pendingLoad_->prepared.valid() &&
-      pendingLoad_->prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return;
+  if (pendingLoad_->prepared.valid()) {
+    if (pendingLoad_->prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+    // A worker faster than a frame would swap the scene in before a loading bar ever showed it
+    // done: the frame that finds it ready shows that, and the next one swaps.
+    if (!pendingLoad_->readyShown) {
+      pendingLoad_->readyShown = true;
+      return;
+    }
+  }
   PendingLoad p = std::move(*pendingLoad_);
   pendingLoad_.reset();
   try {

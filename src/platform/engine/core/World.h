@@ -191,6 +191,7 @@ class World {
     int framesLeft;
     std::future<std::shared_ptr<const void>> prepared;
     std::shared_ptr<std::atomic<float>> prepareProgress;  // 0..1, written by the worker
+    bool readyShown = false;  // a frame has run since the worker finished
   };
   struct Message {
     std::string object, method, text;
