@@ -176,11 +176,6 @@ int Renderer::lookOf(MeshId id, const Material& material) {
   return int(surface) * shaders::kWorldShadings + int(shading);
 }
 
-ShaderProgram& Renderer::worldShader(int look, bool shadowed) {
-  const std::size_t at = std::size_t(std::max(0, look)) * 2 + (shadowed ? 1 : 0);
-  return *worldShaders_.at(std::min(at, worldShaders_.size() - 1));
-}
-
 const Mesh& Renderer::mesh(MeshId id) {
   const std::size_t slot = std::size_t(std::max(0, id.value));
   if (slot < meshes_.size() && meshes_[slot]) return *meshes_[slot];
@@ -351,35 +346,42 @@ void Renderer::buildBatches(std::vector<DrawItem>& items, bool transparent,
 }
 
 void Renderer::setWorldUniforms(const Mat4& viewProjection, bool fog, bool shadows) {
-  // Without casters the map was not drawn this frame: nothing is in shadow.
-  const bool on = shadows && shadowsOn() && shadowMapDrawn_;
-  const float reach = std::clamp(lighting_.shadowDistance, 5.0f, 200.0f);
-  const float start = std::max(0.0f, lighting_.fogStart);
-  const float span = std::max(lighting_.fogEnd - start, 1e-3f);
-  for (auto& program : worldShaders_) {
-    ShaderProgram& shader = *program;
-    shader.use();
-    shader.set("uViewProjection", viewProjection);
-    shader.set("uTowardsSun", towardsSun(lighting_));
-    shader.set("uSunColour",
-               colourVec(lighting_.sunColour, std::max(0.0f, lighting_.sunIntensity)));
-    shader.set("uAmbient", colourVec(lighting_.ambient));
-    shader.set("uGroundAmbient", colourVec(lighting_.groundAmbient));
-    shader.set("uCameraPosition", camera_.position);
-    shader.set("uFogColour", colourVec(lighting_.fogColour));
-    shader.set("uFog", Vec3{start, 1.0f / span, fog && lighting_.fog ? 1.0f : 0.0f});
-    shader.set("uTexture", 0);
-    shader.set("uShadowMap", 1);
-    shader.set("uShadowMatrix", on ? shadowMap_->lookupMatrix() : Mat4{});
-    shader.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.5f : 0.0f);
-    // Shadows fade out over the last fifth of their reach instead of ending at a line.
-    shader.setVec4("uShadow", shadowMap_->texelSize(), on ? 1.0f : 0.0f, reach * 0.8f,
-                   1.0f / (reach * 0.2f));
-    shader.set("uUnlit", 0);
-  }
+  // Only the kinds of the world shader a pass draws with get its values, when first used.
+  worldPass_ = {viewProjection, fog, shadows, worldPass_.number + 1};
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_->depthTexture());
   glActiveTexture(GL_TEXTURE0);
+}
+
+ShaderProgram& Renderer::useWorldShader(int look, bool shadowed) {
+  const std::size_t at =
+      std::min(std::size_t(std::max(0, look)) * 2 + (shadowed ? 1 : 0), worldShaders_.size() - 1);
+  ShaderProgram& shader = *worldShaders_.at(at);
+  shader.use();
+  if (shaderPass_.size() != worldShaders_.size()) shaderPass_.assign(worldShaders_.size(), 0);
+  if (shaderPass_.at(at) == worldPass_.number) return shader;
+  shaderPass_.at(at) = worldPass_.number;
+  // Without casters the map was not drawn this frame: nothing is in shadow.
+  const bool on = worldPass_.shadows && shadowsOn() && shadowMapDrawn_;
+  const float reach = std::clamp(lighting_.shadowDistance, 5.0f, 200.0f);
+  const float start = std::max(0.0f, lighting_.fogStart);
+  const float span = std::max(lighting_.fogEnd - start, 1e-3f);
+  shader.set("uViewProjection", worldPass_.viewProjection);
+  shader.set("uTowardsSun", towardsSun(lighting_));
+  shader.set("uSunColour", colourVec(lighting_.sunColour, std::max(0.0f, lighting_.sunIntensity)));
+  shader.set("uAmbient", colourVec(lighting_.ambient));
+  shader.set("uGroundAmbient", colourVec(lighting_.groundAmbient));
+  shader.set("uCameraPosition", camera_.position);
+  shader.set("uFogColour", colourVec(lighting_.fogColour));
+  shader.set("uFog", Vec3{start, 1.0f / span, worldPass_.fog && lighting_.fog ? 1.0f : 0.0f});
+  shader.set("uTexture", 0);
+  shader.set("uShadowMap", 1);
+  shader.set("uShadowMatrix", on ? shadowMap_->lookupMatrix() : Mat4{});
+  shader.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.5f : 0.0f);
+  // Shadows fade out over the last fifth of their reach instead of ending at a line.
+  shader.setVec4("uShadow", shadowMap_->texelSize(), on ? 1.0f : 0.0f, reach * 0.8f,
+                 1.0f / (reach * 0.2f));
+  return shader;
 }
 
 void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended, bool shadowed) {
@@ -394,15 +396,15 @@ void Renderer::drawBatches(const std::vector<Batch>& batches, bool blended, bool
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
   ShaderProgram* program = nullptr;
+  int look = -1;
   for (const Batch& batch : batches) {
     const Mesh& m = mesh(batch.mesh);
     m.bind();
     instancePointers(GLintptr(batch.first) * kInstanceStride);
     glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->id() : white_.id());
-    ShaderProgram& wanted = worldShader(batch.look, shadowed);
-    if (&wanted != program) {
-      program = &wanted;
-      program->use();
+    if (!program || batch.look != look) {
+      program = &useWorldShader(batch.look, shadowed);
+      look = batch.look;
     }
     program->set("uUnlit", int(batch.unlit));
     m.drawInstanced(batch.count);

@@ -106,7 +106,8 @@ class Renderer {
   void buildBatches(std::vector<DrawItem>& items, bool transparent, std::vector<Batch>& out);
   void drawBatches(const std::vector<Batch>& batches, bool blended, bool shadowed);
   int lookOf(MeshId mesh, const Material& material);
-  ShaderProgram& worldShader(int look, bool shadowed);
+  // The world shader of that kind, in use and given the current pass's values.
+  ShaderProgram& useWorldShader(int look, bool shadowed);
   void leaveOutIdleCasters();
   void drawShadowMap();
   bool shadowMapUnchanged();
@@ -120,6 +121,13 @@ class Renderer {
   std::vector<bool> missingReported_;          // library meshes that failed to build
   // Every kind of the world shader, by look and then whether it reads the shadow map.
   std::vector<std::unique_ptr<ShaderProgram>> worldShaders_;
+  // The values the world shader draws the current pass with; each kind takes them on first use.
+  struct WorldPass {
+    Mat4 viewProjection;
+    bool fog = false, shadows = false;
+    unsigned number = 0;
+  } worldPass_;
+  std::vector<unsigned> shaderPass_;  // by kind: the pass whose values it holds
   ShaderProgram shadowShader_, skyShader_, blobShader_, effectShader_;
   Texture white_;
   PatternTextures patterns_;
