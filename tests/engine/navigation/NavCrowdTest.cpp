@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -511,6 +513,65 @@ TEST_F(NavCrowdLegs, TheSameFarDestinationSentEveryBehaviourStepIsWalkedLegByLeg
       << "stuck at " << crowd.position(agent).x << "," << crowd.position(agent).z;
   EXPECT_LT(distance(crowd.position(agent), kSerpentineEnd), 0.1f);
   EXPECT_GT(float(steps) * kDt, 700 / 8.0f) << "no shortcut through a wall";
+}
+
+namespace {
+
+// The point `metres` along the serpentine's lanes from its start (900 m to its end), turning
+// through the gaps.
+Vec3 alongSerpentine(float metres) {
+  const Vec3 corners[] = {kSerpentineStart, {90, 0, -80},  {90, 0, -40}, {-90, 0, -40},
+                          {-90, 0, 0},      {90, 0, 0},    {90, 0, 40},  {-90, 0, 40},
+                          {-90, 0, 80},     kSerpentineEnd};
+  for (std::size_t i = 1; i < std::size(corners); ++i) {
+    const float piece = distance(corners[i - 1], corners[i]);
+    if (metres <= piece) return corners[i - 1] + (corners[i] - corners[i - 1]) * (metres / piece);
+    metres -= piece;
+  }
+  return kSerpentineEnd;
+}
+
+}  // namespace
+
+TEST_F(NavCrowdLegs, APointThatMovesAlongTheLanesIsChasedLegByLegToWhereItStops) {
+  // A hunter sends the point it chases every behaviour step. Its route may be known to be within
+  // one leg from the last search; as the point moves on, the way there can grow past a leg, and
+  // then it must be walked in legs again, or Detour is handed more than its corridor holds.
+  struct Case {
+    const char* what;
+    float from, to, step;  // metres along the lanes; metres the point moves each step
+    bool held;             // the agent stands until the point stops
+  };
+  const Case cases[] = {
+      {"creeping near the far end while the agent comes", 870, 900, 0.5f, false},
+      {"running the whole way from beside the agent", 2, 900, 2.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavCrowd chase(mesh);
+    NavAgentParams fast;
+    fast.maxSpeed = 8;
+    const NavAgentId id = chase.add(kSerpentineStart, fast);
+    ASSERT_TRUE(id.valid());
+    chase.setStopped(id, c.held);
+    float along = c.from;
+    bool moving = true;
+    int steps = 0;
+    while (!(!moving && chase.hasArrived(id)) && steps < 40 * 400) {
+      if (steps % 12 == 0 && moving) {
+        ASSERT_TRUE(chase.setDestination(id, alongSerpentine(along)));
+        moving = along < c.to;
+        along = std::min(c.to, along + c.step);
+        if (!moving) chase.setStopped(id, false);
+      }
+      chase.update(kDt);
+      ++steps;
+    }
+    const Vec3 end = alongSerpentine(c.to);
+    EXPECT_TRUE(chase.hasArrived(id))
+        << "stuck at " << chase.position(id).x << "," << chase.position(id).z;
+    EXPECT_LT(distance(chase.position(id), end), 0.1f);
+  }
 }
 
 TEST_F(NavCrowdYard, AThrongChasingOneMovingPointDoesNotPileUpOnOneSpot) {

@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -37,6 +38,9 @@ constexpr int kMaxRoutePolys = 4096;
 // the end of a route, so the agent walks through without easing off.
 constexpr float kLegHandover = 6.0f;
 constexpr float kMaxExtent = 1000.0f;
+// Metres a corridor end slid along the mesh may fall short of where it was sent and still count
+// as there: Detour puts it exactly there unless a wall stops it.
+constexpr float kSlidThere = 0.001f;
 
 struct AvoidancePreset {
   unsigned char divisions, rings, depth;
@@ -105,6 +109,9 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* c) const {
 }
 void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* q) const {
   dtFreeNavMeshQuery(q);
+}
+void NavCrowd::CorridorDeleter::operator()(dtPathCorridor* c) const {
+  delete c;
 }
 
 NavCrowd::NavCrowd(std::shared_ptr<NavMesh> mesh, const NavCrowdSettings& settings)
@@ -389,8 +396,10 @@ bool NavCrowd::planLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
   dtPolyRef targetRef = goalRef;
   Vec3 target = goal;
   bool leg = false;
-  // No route on an island this small can be long enough to matter, so skip the search.
-  if (mesh_->islandPolyCount(mesh_->island(start)) > kLegPolys) {
+  // No route on an island this small can be long enough to matter, nor one known to be within a
+  // leg, so those skip the search.
+  if (mesh_->islandPolyCount(mesh_->island(start)) > kLegPolys &&
+      !knownWithinLeg(slot, goalRef, goal)) {
     const auto goalPos = toDetour(goal);
     int count = 0;
     const dtStatus found =
@@ -406,6 +415,9 @@ bool NavCrowd::planLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
       }
       target = fromDetour(closest);
       leg = true;
+      a.routeKnown = false;
+    } else {
+      keepRoute(slot, goal, count);
     }
   }
   const auto targetPos = toDetour(target);
@@ -413,6 +425,41 @@ bool NavCrowd::planLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
   a.onLeg = leg;
   chooseAvoidance(slot);
   return true;
+}
+
+bool NavCrowd::knownWithinLeg(int slot, dtPolyRef goalRef, Vec3 goal) {
+  Agent& a = agents_[static_cast<std::size_t>(slot)];
+  if (!a.route || !a.routeKnown) return false;
+  const dtCrowdAgent& ag = detourAgent(slot);
+  dtPathCorridor& route = *a.route;
+  const auto to = toDetour(goal);
+  auto reached = [](const float* at, const float* want) {
+    return dtVdist2DSqr(at, want) <= kSlidThere * kSlidThere;
+  };
+  const dtQueryFilter* filter = crowd_->getFilter(0);
+  const bool known = route.movePosition(ag.npos, planner_.get(), filter) &&
+                     reached(route.getPos(), ag.npos) &&
+                     route.moveTargetPosition(to.data(), planner_.get(), filter) &&
+                     reached(route.getTarget(), to.data()) && route.getLastPoly() == goalRef &&
+                     route.getPathCount() <= kLegPolys;
+  a.routeKnown = known;
+  return known;
+}
+
+void NavCrowd::keepRoute(int slot, Vec3 goal, int count) {
+  Agent& a = agents_[static_cast<std::size_t>(slot)];
+  a.routeKnown = false;
+  if (count <= 0 || count > kLegPolys) return;
+  if (!a.route) {
+    auto route = std::unique_ptr<dtPathCorridor, CorridorDeleter>(new dtPathCorridor);
+    if (!route->init(kLegPolys + 1)) return;
+    a.route = std::move(route);
+  }
+  const dtCrowdAgent& ag = detourAgent(slot);
+  const auto to = toDetour(goal);
+  a.route->reset(routePolys_.at(0), ag.npos);
+  a.route->setCorridor(to.data(), routePolys_.data(), count);
+  a.routeKnown = true;
 }
 
 bool NavCrowd::followingRoute(const dtCrowdAgent& ag) {
@@ -546,6 +593,7 @@ bool NavCrowd::warp(NavAgentId id, Vec3 point) {
   dtVcopy(ag.npos, at.data());
   ag.desiredSpeed = 0;
   ag.state = DT_CROWDAGENT_STATE_WALKING;
+  a.routeKnown = false;
   a.destination.reset();
   a.destinationRef = 0;
   a.arrived = false;

@@ -17,6 +17,7 @@
 
 class dtCrowd;
 class dtNavMeshQuery;
+class dtPathCorridor;
 struct dtCrowdAgent;
 
 namespace outpost {
@@ -84,6 +85,9 @@ class NavCrowd {
   struct QueryDeleter {
     void operator()(dtNavMeshQuery* q) const;
   };
+  struct CorridorDeleter {
+    void operator()(dtPathCorridor* c) const;
+  };
   // What we track beside Detour's slot of the same index.
   struct Agent {
     bool alive = false;
@@ -97,6 +101,10 @@ class NavCrowd {
     float stalledTime = 0;  // seconds since it last got closer to the goal
     std::optional<Vec3> destination;  // metres, on the mesh
     dtPolyRef destinationRef = 0;     // Detour polygon of the destination
+    // The whole route last found to a destination within one leg, from the agent to it, while
+    // routeKnown. Only a witness of how long the way is: Detour plans the route walked.
+    std::unique_ptr<dtPathCorridor, CorridorDeleter> route;
+    bool routeKnown = false;
   };
 
   Agent& checked(NavAgentId id);
@@ -114,6 +122,12 @@ class NavCrowd {
   // Hands Detour the goal, or for a long route a waypoint on the way to it. False, changing
   // nothing, when no route can be planned.
   bool planLeg(int slot, dtPolyRef goalRef, Vec3 goal);
+  // Whether the route last found, taken along with the agent and on to `goal` as Detour moves a
+  // corridor's ends, still reaches `goal` within one leg: then a search of the whole way would
+  // only say so again. Forgets the route when it no longer does.
+  bool knownWithinLeg(int slot, dtPolyRef goalRef, Vec3 goal);
+  // Keeps the route just found to `goal` (routePolys_, `count` polygons) as the agent's witness.
+  void keepRoute(int slot, Vec3 goal, int count);
   // Metres left along the route; once past `enough`, a cheaper lower bound may be returned.
   float distanceToGoal(const dtCrowdAgent& agent, float enough) const;
   float routeLength(const dtCrowdAgent& agent) const;
