@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "app/GameRenderer.h"
@@ -24,6 +26,12 @@ using namespace outpost;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void missionFrame(benchmark::State& state, bool moving) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -85,6 +93,7 @@ void missionFrame(benchmark::State& state, bool moving) {
     return;
   }
   float nudge = 0.001f;
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     if (moving) {
       sentry->setPosition(sentry->position() + Vec3{nudge, 0, 0});
@@ -93,7 +102,12 @@ void missionFrame(benchmark::State& state, bool moving) {
     renderer.render(world);
     glFinish();
   }
+  const double cpuSpent = processCpuSeconds() - cpuBefore;
   const RenderStats& s = renderer.renderer()->stats();
+  // Wall time wobbles with the neighbours of a shared machine; the work of all threads, the
+  // software renderer's included, is what the cores of a phone would have to do.
+  state.counters["allThreadsMs"] =
+      1e3 * cpuSpent / double(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["submitted"] = s.submitted;
