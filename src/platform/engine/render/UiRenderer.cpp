@@ -33,6 +33,16 @@ void main() {
 }
 )";
 
+// Everything but outlines: a software renderer would run the outline's path on every pixel of
+// every panel if both were one shader.
+const std::string_view kUiPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColour;
+void main() { oColour = vColour * texture(uTexture, vUv); }
+)";
+
 const std::string_view kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColour;
@@ -66,7 +76,8 @@ constexpr int kCornerSegments = 6;
 }  // namespace
 
 UiRenderer::UiRenderer(GlslDialect dialect)
-    : shader_("ui", dialect, kUiVertex, fragmentSource()),
+    : shader_("ui", dialect, kUiVertex, kUiPlainFragment),
+      outlineShader_("ui outline", dialect, kUiVertex, fragmentSource()),
       white_(1, 1, TextureFormat::Rgba8),
       vertexArray_(GlVertexArray::create()),
       vertexBuffer_(GlBuffer::create()) {
@@ -101,6 +112,7 @@ void UiRenderer::begin(int framebufferWidth, int framebufferHeight) {
   width_ = std::max(1, framebufferWidth);
   height_ = std::max(1, framebufferHeight);
   vertices_.clear();
+  edged_ = false;
   source_ = Source::Plain;
   texture_ = nullptr;
   active_ = true;
@@ -115,6 +127,7 @@ void UiRenderer::use(Source source, const Texture* texture) {
 
 void UiRenderer::vertex(float x, float y, float u, float v, Color c, float edge) {
   vertices_.push_back({x, y, u, v, c, edge});
+  if (edge > 0) edged_ = true;
 }
 
 void UiRenderer::quad(const PixelRect& r, UvRect uv, Color c, float edge) {
@@ -286,6 +299,7 @@ void UiRenderer::flush() {
   if (vertices_.empty()) return;
   if (!active_) {
     vertices_.clear();
+    edged_ = false;
     return;
   }
   GLuint texture = white_.id();
@@ -300,9 +314,10 @@ void UiRenderer::flush() {
   glEnable(GL_BLEND);
   // Alpha of the framebuffer stays opaque so screenshots of the UI look as on screen.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  shader_.use();
-  shader_.set("uScreen", Vec2{float(width_), float(height_)});
-  shader_.set("uTexture", 0);
+  ShaderProgram& shader = edged_ ? outlineShader_ : shader_;
+  shader.use();
+  shader.set("uScreen", Vec2{float(width_), float(height_)});
+  shader.set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vertexArray_.id());
@@ -311,6 +326,7 @@ void UiRenderer::flush() {
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
   vertices_.clear();
+  edged_ = false;
 }
 
 void UiRenderer::end() {

@@ -70,6 +70,8 @@ class UiRenderer {
   void flush();
 
   ShaderProgram shader_;
+  ShaderProgram outlineShader_;
+  bool edged_ = false;  // the queued vertices hold an outline
   Texture white_;
   GlVertexArray vertexArray_;
   GlBuffer vertexBuffer_;
