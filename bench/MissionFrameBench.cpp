@@ -2,7 +2,8 @@
 // gate sentries answering the rifle's automatic fire. Only drawing is measured; the counters say
 // how many items and draw calls one such frame costs. In the still case the world stands still
 // between frames, so the sun's shadow map is kept; in the moving case a sentry shifts a
-// millimetre each frame, as soldiers do in a firefight, and the map is drawn every frame.
+// millimetre each frame, as soldiers do in a firefight: the map is drawn every frame, as a copy of
+// the casters at rest with only the sentry drawn over it.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -117,6 +118,7 @@ void missionFrame(benchmark::State& state, bool moving) {
   state.counters["shadowSkipped"] = s.shadowCastersSkipped;
   state.counters["shadowCalls"] = s.shadowDrawCalls;
   state.counters["shadowMapKept"] = s.shadowMapKept ? 1 : 0;
+  state.counters["shadowOnTop"] = s.shadowCastersOnTop;
   state.counters["textureBytes"] = double(s.textureBytes);
   state.SetLabel(window->context().description());
   renderer.releaseGraphics();
