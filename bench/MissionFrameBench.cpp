@@ -19,6 +19,7 @@
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/SceneRenderer.h"
+#include "platform/engine/render/ShadowCasterCache.h"
 #include "platform/kit/AgentWeapon.h"
 #include "platform/kit/LookController.h"
 
@@ -80,12 +81,6 @@ void missionFrame(benchmark::State& state, bool moving) {
       if (auto* weapon = g->getComponent<AgentWeapon>()) weapon->Fire();
   world.stepFrames(1, dt);
 
-  // The first frames build the driver's shader variants and the patterns: not what a frame
-  // costs in play.
-  for (int i = 0; i < 3; ++i) {
-    renderer.render(world);
-    glFinish();
-  }
   Node* sentry = nullptr;
   if (SceneObject* g = world.find("Missions/Mission00/Enemies/Guard1")) sentry = &g->node();
   if (moving && !sentry) {
@@ -94,6 +89,17 @@ void missionFrame(benchmark::State& state, bool moving) {
     return;
   }
   float nudge = 0.001f;
+  // The first frames build the driver's shader variants and the patterns, and the walls have
+  // not yet stood still long enough to be in the shadow map's copy of what is at rest: not what
+  // a frame costs in play.
+  for (int i = 0; i < ShadowCasterCache::kRestFrames + 3; ++i) {
+    if (moving) {
+      sentry->setPosition(sentry->position() + Vec3{nudge, 0, 0});
+      nudge = -nudge;
+    }
+    renderer.render(world);
+    glFinish();
+  }
   const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     if (moving) {
