@@ -425,6 +425,7 @@ TEST_F(RendererTest, AMovingCastersShadowIsWhereItIsNowAndTheWallsStays) {
   };
   EXPECT_TRUE(dark(shadowOfPost(endZ))) << "where the post is now";
   EXPECT_FALSE(dark(shadowOfPost(restZ))) << "no shadow left where it stood";
+  EXPECT_FALSE(dark(shadowOfPost(0))) << "nor where it passed on the way";
   EXPECT_TRUE(dark({-2.2f, 0, 0})) << "the wall's shadow stays";
 }
 

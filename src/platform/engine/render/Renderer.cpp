@@ -464,12 +464,16 @@ void Renderer::planShadowMap() {
       casterCache_.plan(shadowMap_->lightViewProjection(), cacheCasters_);
   stillCasters_.clear();
   topCasters_.clear();
+  topBounds_.clear();
   std::size_t shown = 0;
   for (std::size_t i = 0; i < cacheCasters_.size(); ++i) {
     if (!cacheCasters_[i].shown) continue;
     const DrawItem& item = casters_.at(shown++);
     if (plan.intoStill.at(i)) stillCasters_.push_back(item);
-    if (plan.onTop.at(i)) topCasters_.push_back(item);
+    if (plan.onTop.at(i)) {
+      topCasters_.push_back(item);
+      topBounds_.push_back(casterBounds_.at(i));
+    }
   }
   buildBatches(stillCasters_, false, stillBatches_);
   buildBatches(topCasters_, false, topBatches_);
@@ -510,6 +514,8 @@ void Renderer::drawShadowMap() {
     building_.shadowStillRedrawn = redrawStill_;
   }
   shadowMap_->beginFromStill();
+  for (const ShadowCasterFilter::Caster& box : topBounds_)
+    shadowMap_->markDrawnOver(box.low, box.high);
   drawCasters(topBatches_);
   building_.shadowCastersOnTop = int(topCasters_.size());
   glDisable(GL_POLYGON_OFFSET_FILL);

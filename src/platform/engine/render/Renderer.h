@@ -165,6 +165,7 @@ class Renderer {
   ShadowCasterCache casterCache_;
   std::vector<ShadowCasterCache::Caster> cacheCasters_;  // every caster in reach, shown or not
   std::vector<DrawItem> stillCasters_, topCasters_;
+  std::vector<ShadowCasterFilter::Caster> topBounds_;  // one for each of topCasters_
   enum class ShadowWork { None, Keep, Draw } shadowWork_ = ShadowWork::None;
   bool redrawStill_ = false;
   float shadowLevel_ = 0;  // lowest top of the opaque things within the shadow map's reach

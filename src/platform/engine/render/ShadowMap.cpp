@@ -86,21 +86,51 @@ void ShadowMap::beginDrawing() const {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::beginDrawingStill(bool clear) const {
+void ShadowMap::beginDrawingStill(bool clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, still_.framebuffer.id());
   glViewport(0, 0, kSize, kSize);
   glDepthMask(GL_TRUE);
   if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  stillChanged_ = true;
 }
 
-void ShadowMap::beginFromStill() const {
-  // A copy of depth is a blit in both desktop GL and GL ES 3; same size and format, unscaled.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer.id());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map_.framebuffer.id());
-  glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+void ShadowMap::beginFromStill() {
+  const Area a = stillChanged_ ? Area{0, 0, kSize, kSize} : drawnOver_;
+  if (a.x1 > a.x0 && a.y1 > a.y0) {
+    // A copy of depth is a blit in both desktop GL and GL ES 3; same size and format, unscaled.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map_.framebuffer.id());
+    glBlitFramebuffer(a.x0, a.y0, a.x1, a.y1, a.x0, a.y0, a.x1, a.y1, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  stillChanged_ = false;
+  drawnOver_ = {};
   glBindFramebuffer(GL_FRAMEBUFFER, map_.framebuffer.id());
   glViewport(0, 0, kSize, kSize);
   glDepthMask(GL_TRUE);
+}
+
+void ShadowMap::markDrawnOver(Vec3 low, Vec3 high) {
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p = lightViewProjection_.transformPoint(
+        {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z});
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  // A texel more all round: a triangle's edge may cover a texel whose centre it only grazes.
+  auto texel = [](float clip, float by) {
+    const float t = std::floor((clip * 0.5f + 0.5f) * float(kSize)) + by;
+    return int(std::clamp(t, 0.0f, float(kSize)));
+  };
+  const Area a{texel(x0, -1), texel(y0, -1), texel(x1, 2), texel(y1, 2)};
+  if (a.x1 <= a.x0 || a.y1 <= a.y0) return;
+  if (drawnOver_.x1 <= drawnOver_.x0 || drawnOver_.y1 <= drawnOver_.y0) {
+    drawnOver_ = a;
+    return;
+  }
+  drawnOver_ = {std::min(drawnOver_.x0, a.x0), std::min(drawnOver_.y0, a.y0),
+                std::max(drawnOver_.x1, a.x1), std::max(drawnOver_.y1, a.y1)};
 }
 
 }  // namespace outpost

@@ -40,9 +40,11 @@ class ShadowMap {
   void beginDrawing() const;
   // Binds the still casters' copy and its viewport; cleared only if asked, so that casters
   // which have come to rest can be added to it.
-  void beginDrawingStill(bool clear) const;
+  void beginDrawingStill(bool clear);
   // Binds the map's framebuffer with the still casters' copy in it, to draw the others on top.
-  void beginFromStill() const;
+  void beginFromStill();
+  // Tells the map that something within this box in the world was drawn over the copy.
+  void markDrawnOver(Vec3 low, Vec3 high);
   GLuint depthTexture() const { return map_.texture.id(); }
   std::size_t bytes() const { return 2 * std::size_t(kSize) * kSize * 2; }
 
@@ -52,7 +54,15 @@ class ShadowMap {
     GlTextureName texture;
     Depth();
   };
+  // Texels, from the low corner up to but not including the high one.
+  struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
   Depth map_, still_;
+  // Where the map differs from the copy: only that part has to be copied back next frame,
+  // unless the copy itself was drawn into.
+  Area drawnOver_;
+  bool stillChanged_ = true;
   Mat4 lightView_, lightViewProjection_;
   Vec2 middle_;  // of the covered square, in the sun's view
   float radius_ = 1, near_ = 0, far_ = 1;
