@@ -79,13 +79,6 @@ Mat4 ShadowMap::lookupMatrix() const {
   return bias * lightViewProjection_;
 }
 
-void ShadowMap::beginDrawing() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, map_.framebuffer.id());
-  glViewport(0, 0, kSize, kSize);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-}
-
 void ShadowMap::beginDrawingStill(bool clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, still_.framebuffer.id());
   glViewport(0, 0, kSize, kSize);

@@ -36,14 +36,13 @@ class ShadowMap {
   // Metres one texel covers on the ground.
   float texelMetres() const { return 2 * radius_ / float(kSize); }
 
-  // Binds the map's framebuffer and its viewport, and clears it.
-  void beginDrawing() const;
   // Binds the still casters' copy and its viewport; cleared only if asked, so that casters
   // which have come to rest can be added to it.
   void beginDrawingStill(bool clear);
   // Binds the map's framebuffer with the still casters' copy in it, to draw the others on top.
   void beginFromStill();
-  // Tells the map that something within this box in the world was drawn over the copy.
+  // Tells the map, after beginFromStill(), that something within this box in the world is
+  // drawn over the copy: next frame that part is copied back.
   void markDrawnOver(Vec3 low, Vec3 high);
   GLuint depthTexture() const { return map_.texture.id(); }
   std::size_t bytes() const { return 2 * std::size_t(kSize) * kSize * 2; }
