@@ -377,7 +377,9 @@ ShaderProgram& Renderer::useWorldShader(int look, bool shadowed) {
   shader.set("uTexture", 0);
   shader.set("uShadowMap", 1);
   shader.set("uShadowMatrix", on ? shadowMap_->lookupMatrix() : Mat4{});
-  shader.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.5f : 0.0f);
+  // Some fifteen centimetres: less lifts the lookup on a wall into the thin shadow of the roof's
+  // edge above it, which the map is too coarse to draw unbroken.
+  shader.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.85f : 0.0f);
   // Shadows fade out over the last fifth of their reach instead of ending at a line.
   shader.setVec4("uShadow", shadowMap_->texelSize(), on ? 1.0f : 0.0f, reach * 0.8f,
                  1.0f / (reach * 0.2f));
