@@ -2,7 +2,8 @@
 // gate sentries answering the rifle's automatic fire. Only drawing is measured; the counters say
 // how many items and draw calls one such frame costs. In the still case the world stands still
 // between frames, so the sun's shadow map is kept; in the moving case a sentry shifts a
-// millimetre each frame, as soldiers do in a firefight, and the map is drawn every frame.
+// millimetre each frame, as soldiers do in a firefight: the map is drawn every frame, as a copy of
+// the casters at rest with only the sentry drawn over it.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -18,6 +19,7 @@
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/SceneRenderer.h"
+#include "platform/engine/render/ShadowCasterCache.h"
 #include "platform/kit/AgentWeapon.h"
 #include "platform/kit/LookController.h"
 
@@ -79,12 +81,6 @@ void missionFrame(benchmark::State& state, bool moving) {
       if (auto* weapon = g->getComponent<AgentWeapon>()) weapon->Fire();
   world.stepFrames(1, dt);
 
-  // The first frames build the driver's shader variants and the patterns: not what a frame
-  // costs in play.
-  for (int i = 0; i < 3; ++i) {
-    renderer.render(world);
-    glFinish();
-  }
   Node* sentry = nullptr;
   if (SceneObject* g = world.find("Missions/Mission00/Enemies/Guard1")) sentry = &g->node();
   if (moving && !sentry) {
@@ -93,6 +89,17 @@ void missionFrame(benchmark::State& state, bool moving) {
     return;
   }
   float nudge = 0.001f;
+  // The first frames build the driver's shader variants and the patterns, and the walls have
+  // not yet stood still long enough to be in the shadow map's copy of what is at rest: not what
+  // a frame costs in play.
+  for (int i = 0; i < ShadowCasterCache::kRestFrames + 3; ++i) {
+    if (moving) {
+      sentry->setPosition(sentry->position() + Vec3{nudge, 0, 0});
+      nudge = -nudge;
+    }
+    renderer.render(world);
+    glFinish();
+  }
   const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     if (moving) {
@@ -117,6 +124,7 @@ void missionFrame(benchmark::State& state, bool moving) {
   state.counters["shadowSkipped"] = s.shadowCastersSkipped;
   state.counters["shadowCalls"] = s.shadowDrawCalls;
   state.counters["shadowMapKept"] = s.shadowMapKept ? 1 : 0;
+  state.counters["shadowOnTop"] = s.shadowCastersOnTop;
   state.counters["textureBytes"] = double(s.textureBytes);
   state.SetLabel(window->context().description());
   renderer.releaseGraphics();
