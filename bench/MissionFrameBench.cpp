@@ -2,11 +2,14 @@
 // gate sentries answering the rifle's automatic fire. Only drawing is measured; the counters say
 // how many items and draw calls one such frame costs. In the still case the world stands still
 // between frames, so the sun's shadow map is kept; in the moving case a sentry shifts a
-// millimetre each frame, as soldiers do in a firefight, and the map is drawn every frame.
+// millimetre each frame, as soldiers do in a firefight: the map is drawn every frame, as a copy of
+// the casters at rest with only the sentry drawn over it.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "app/GameRenderer.h"
@@ -16,6 +19,7 @@
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/SceneRenderer.h"
+#include "platform/engine/render/ShadowCasterCache.h"
 #include "platform/kit/AgentWeapon.h"
 #include "platform/kit/LookController.h"
 
@@ -24,6 +28,12 @@ using namespace outpost;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void missionFrame(benchmark::State& state, bool moving) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -71,12 +81,6 @@ void missionFrame(benchmark::State& state, bool moving) {
       if (auto* weapon = g->getComponent<AgentWeapon>()) weapon->Fire();
   world.stepFrames(1, dt);
 
-  // The first frames build the driver's shader variants and the patterns: not what a frame
-  // costs in play.
-  for (int i = 0; i < 3; ++i) {
-    renderer.render(world);
-    glFinish();
-  }
   Node* sentry = nullptr;
   if (SceneObject* g = world.find("Missions/Mission00/Enemies/Guard1")) sentry = &g->node();
   if (moving && !sentry) {
@@ -85,6 +89,18 @@ void missionFrame(benchmark::State& state, bool moving) {
     return;
   }
   float nudge = 0.001f;
+  // The first frames build the driver's shader variants and the patterns, and the walls have
+  // not yet stood still long enough to be in the shadow map's copy of what is at rest: not what
+  // a frame costs in play.
+  for (int i = 0; i < ShadowCasterCache::kRestFrames + 3; ++i) {
+    if (moving) {
+      sentry->setPosition(sentry->position() + Vec3{nudge, 0, 0});
+      nudge = -nudge;
+    }
+    renderer.render(world);
+    glFinish();
+  }
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     if (moving) {
       sentry->setPosition(sentry->position() + Vec3{nudge, 0, 0});
@@ -93,7 +109,12 @@ void missionFrame(benchmark::State& state, bool moving) {
     renderer.render(world);
     glFinish();
   }
+  const double cpuSpent = processCpuSeconds() - cpuBefore;
   const RenderStats& s = renderer.renderer()->stats();
+  // Wall time wobbles with the neighbours of a shared machine; the work of all threads, the
+  // software renderer's included, is what the cores of a phone would have to do.
+  state.counters["allThreadsMs"] =
+      1e3 * cpuSpent / double(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["submitted"] = s.submitted;
@@ -103,6 +124,7 @@ void missionFrame(benchmark::State& state, bool moving) {
   state.counters["shadowSkipped"] = s.shadowCastersSkipped;
   state.counters["shadowCalls"] = s.shadowDrawCalls;
   state.counters["shadowMapKept"] = s.shadowMapKept ? 1 : 0;
+  state.counters["shadowOnTop"] = s.shadowCastersOnTop;
   state.counters["textureBytes"] = double(s.textureBytes);
   state.SetLabel(window->context().description());
   renderer.releaseGraphics();

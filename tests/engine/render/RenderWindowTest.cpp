@@ -106,3 +106,41 @@ TEST(RenderWindow, TheRenderersWorkOnAnEs30ContextToo) {
   EXPECT_TRUE(colourIs(image.at(5, 5), {0, 0, 1}, 1));
   RenderTarget::bindWindow();
 }
+
+// The shadow map starts each frame as a copy of the casters at rest: that copy has to work on
+// GL ES 3.0 as well, where depth can only be copied by a blit.
+TEST(RenderWindow, TheShadowMapsCopyOfCastersAtRestWorksOnEs30) {
+  auto window = openTestWindow(GlApi::Es30);
+  if (!window) GTEST_SKIP() << "no GL ES 3.0 context can be created here (see the log)";
+  auto target = RenderTarget::create(kTestWidth, kTestHeight);
+  ASSERT_TRUE(target);
+  target->bind();
+  Renderer renderer(window->dialect());
+  renderer.setViewport(kTestWidth, kTestHeight);
+  ViewCamera camera;
+  camera.position = {0, 6, -9};
+  camera.rotation = Quat::euler(30, 0, 0);
+  camera.skyGradient = false;
+  Lighting light;
+  light.sunDirection = {-1, -1, 0.15f};
+  light.fog = false;
+  Material sand, concrete;
+  sand.colour = {0.76f, 0.66f, 0.46f};
+  concrete.colour = {0.6f, 0.6f, 0.6f};
+  for (int frame = 0; frame < ShadowCasterCache::kRestFrames + 3; ++frame) {
+    renderer.beginFrame(camera, light);
+    renderer.drawMesh(Primitive::Plane, Mat4::trs({}, {}, {200, 1, 200}), sand);
+    renderer.drawMesh(Primitive::Box, Mat4::trs({0, 1.5f, 0}, {}, {0.4f, 3, 6}), concrete, true);
+    const float sway = frame % 2 ? 0.001f : 0;  // never quite still: the map is drawn each frame
+    renderer.drawMesh(Primitive::Sphere, Mat4::trs({-4 + sway, 0.5f, -6}, {}, {1, 1, 1}), concrete,
+                      true);
+    renderer.endFrame();
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(renderer.stats().shadowCastersOnTop, 1) << "the wall is in the copy";
+  const Image image = Screenshot::capture(kTestWidth, kTestHeight);
+  EXPECT_LT(brightness(pixelAt(image, project(camera, {-2.2f, 0, 0}))),
+            brightness(pixelAt(image, project(camera, {2.2f, 0, 0}))) * 0.75f)
+      << "the wall's shadow, from the copy";
+  RenderTarget::bindWindow();
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/RenderTestSupport.h"
 #include "platform/engine/render/Font.h"
@@ -382,6 +383,87 @@ TEST_F(RendererTest, ThingsOutOfSightStillCastTheirShadowIntoIt) {
   const Image image = capture();
   EXPECT_LT(brightness(pixelAt(image, project(scene.camera, {0, 0, -3}))),
             brightness(pixelAt(image, project(scene.camera, {5, 0, -3}))) * 0.75f);
+}
+
+// Walls at rest are kept in a copy of the map drawn once; a post that stood still long enough to
+// be in that copy and then walks off must take its shadow along, while the wall keeps its own.
+TEST_F(RendererTest, AMovingCastersShadowIsWhereItIsNowAndTheWallsStays) {
+  const WallInTheSun scene(1);  // light travelling towards -x, a little towards +z
+  const Mat4 wall = Mat4::trs({0, 1.5f, 0}, {}, {0.4f, 3, 6});
+  // The post's shadow runs from its foot at x = 3 back to the wall.
+  auto postAt = [](float z) { return Mat4::trs({3, 1.5f, z}, {}, {0.8f, 3, 0.8f}); };
+  auto shadowOfPost = [](float z) { return Vec3{1.5f, 0, z + 0.25f}; };
+  const float restZ = -2, endZ = 2;
+  std::vector<float> path(ShadowCasterCache::kRestFrames + 2, restZ);
+  for (float z = restZ + 0.5f; z <= endZ; z += 0.5f) path.push_back(z);
+  for (std::size_t frame = 0; frame < path.size(); ++frame) {
+    renderer_->beginFrame(scene.camera, scene.light);
+    renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+    renderer_->drawMesh(Primitive::Box, wall, colour(kConcrete), true);
+    renderer_->drawMesh(Primitive::Box, postAt(path[frame]), colour(kConcrete), true);
+    // A soldier off to the side who never stands quite still, so the map is drawn every frame.
+    const float sway = frame % 2 ? 0.001f : 0;
+    renderer_->drawMesh(Primitive::Sphere, Mat4::trs({-4 + sway, 0.5f, -6}, {}, {1, 1, 1}),
+                        colour(kConcrete), true);
+    renderer_->endFrame();
+    const RenderStats& stats = renderer_->stats();
+    EXPECT_FALSE(stats.shadowMapKept);
+    EXPECT_EQ(stats.shadowCasters, 3);
+    if (frame == ShadowCasterCache::kRestFrames + 2) {
+      EXPECT_TRUE(stats.shadowStillRedrawn) << "the post left the copy";
+    } else if (frame + 1 == path.size()) {
+      EXPECT_FALSE(stats.shadowStillRedrawn) << "the wall stays in the copy as the post walks";
+      EXPECT_EQ(stats.shadowCastersOnTop, 2) << "the post and the soldier";
+      EXPECT_EQ(stats.shadowDrawCalls, 2);
+    }
+  }
+  const Image image = capture();
+  Screenshot::writePng(image, buildFile("render_moving_shadow.png"));
+  const float sun = brightness(pixelAt(image, project(scene.camera, {0, 0, -4})));
+  auto dark = [&](Vec3 p) {
+    return brightness(pixelAt(image, project(scene.camera, p))) < sun * 0.75f;
+  };
+  EXPECT_TRUE(dark(shadowOfPost(endZ))) << "where the post is now";
+  EXPECT_FALSE(dark(shadowOfPost(restZ))) << "no shadow left where it stood";
+  EXPECT_FALSE(dark(shadowOfPost(0))) << "nor where it passed on the way";
+  EXPECT_TRUE(dark({-2.2f, 0, 0})) << "the wall's shadow stays";
+}
+
+// Shadows show round the camera whichever way it looks, so turning does not move the map, and
+// walking moves it only every few metres.
+TEST_F(RendererTest, TurningTheCameraKeepsTheMapAndWalkingMovesItSeldom) {
+  const WallInTheSun scene(1);
+  const Mat4 wall = Mat4::trs({0, 1.5f, 0}, {}, {0.4f, 3, 6});
+  auto frame = [&](const ViewCamera& camera) {
+    renderer_->beginFrame(camera, scene.light);
+    renderer_->drawMesh(Primitive::Plane, groundModel(), colour(kSand));
+    renderer_->drawMesh(Primitive::Box, wall, colour(kConcrete), true);
+    renderer_->endFrame();
+    return renderer_->stats();
+  };
+  frame(scene.camera);
+  for (float yaw : {-20.0f, 20.0f, 90.0f, 180.0f, 270.0f, 10.0f}) {
+    SCOPED_TRACE(yaw);
+    ViewCamera turned = scene.camera;
+    turned.rotation = Quat::euler(30, yaw, 0);
+    const RenderStats stats = frame(turned);
+    EXPECT_TRUE(stats.shadowMapKept);
+    EXPECT_EQ(stats.shadowDrawCalls, 0);
+    if (yaw == 10.0f) {
+      const Image image = capture();
+      EXPECT_LT(brightness(pixelAt(image, project(turned, {-2.2f, 0, 0}))),
+                brightness(pixelAt(image, project(turned, {2.2f, 0, 0}))) * 0.75f)
+          << "the kept map still shades the right ground";
+    }
+  }
+  int moved = 0;
+  const int steps = 40;  // four metres, in ten centimetres a frame
+  for (int step = 1; step <= steps; ++step) {
+    ViewCamera walked = scene.camera;
+    walked.position += Vec3{0.1f, 0, 0} * float(step);
+    if (!frame(walked).shadowMapKept) ++moved;
+  }
+  EXPECT_LE(moved, 3) << "at most once along each of the map's three axes";
 }
 
 TEST_F(RendererTest, APatternLaysOutTheMaterialsColoursAndFollowsTheObject) {

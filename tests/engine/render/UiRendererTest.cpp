@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/render/RenderTestSupport.h"
 #include "platform/engine/core/Log.h"
@@ -185,6 +186,58 @@ TEST_F(UiRendererTest, TextIsAlignedInsideItsRect) {
   EXPECT_EQ(inkAt(HorizontalAlign::Centre, VerticalAlign::Middle, top), 0);
   EXPECT_EQ(inkAt(HorizontalAlign::Centre, VerticalAlign::Middle, bottom), 0);
   EXPECT_EQ(inkAt(HorizontalAlign::Centre, VerticalAlign::Middle, left), 0);
+}
+
+TEST_F(UiRendererTest, OutlinesEdgeEveryGlyphAsWideAsAskedAndNeverCoverTheFill) {
+  needFont();
+  const Color ground{0.5f, 0.5f, 0.5f}, fill{1, 1, 0}, edge{0, 0, 1};
+  TextStyle style;
+  style.size = 28;
+  style.colour = fill;
+  const PixelRect where{10, 10, 300, 60};
+  auto draw = [&](Color outline, float width) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui_->begin(kTestWidth, kTestHeight);
+    ui_->fillRect({0, 0, kTestWidth, kTestHeight}, ground);
+    style.outline = outline;
+    style.outlineWidth = width;
+    ui_->drawText("任务 Mission 7", where, style);
+    ui_->end();
+    return capture();
+  };
+  const Image plain = draw({}, 0);
+  auto inkAround = [&](int x, int y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (plain.contains(x + dx, y + dy) && !near(plain.at(x + dx, y + dy), ground, 10))
+          return true;
+    return false;
+  };
+  // Both widths in one renderer, so an outline baked for one width must not serve the other.
+  for (int width : {1, 4}) {
+    SCOPED_TRACE("outline width " + std::to_string(width));
+    const Image outlined = draw(edge, float(width));
+    int fillLost = 0, edgesChecked = 0, edgesMissing = 0, tooFar = 0;
+    for (int y = 0; y < kTestHeight; ++y)
+      for (int x = 0; x < kTestWidth; ++x) {
+        if (near(plain.at(x, y), fill, 20)) {
+          fillLost += !near(outlined.at(x, y), fill, 40);
+          // `width` pixels straight out from solid ink, the edge is solid too.
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int ex = x + dx * width, ey = y + dy * width;
+            if (!plain.contains(ex, ey) || !near(plain.at(ex, ey), ground, 10)) continue;
+            ++edgesChecked;
+            edgesMissing += !near(outlined.at(ex, ey), edge, 40);
+          }
+        } else if (!inkAround(x, y, width + 1)) {
+          tooFar += !near(outlined.at(x, y), ground, 10);
+        }
+      }
+    EXPECT_EQ(fillLost, 0) << "the edge drawn over glyphs";
+    EXPECT_GT(edgesChecked, 100);
+    EXPECT_EQ(edgesMissing, 0);
+    EXPECT_EQ(tooFar, 0) << "edge pixels further out than the width";
+  }
 }
 
 TEST_F(UiRendererTest, GlyphsAreBakedOnceOnFirstUseAndTheAtlasGrowsForManyOfThem) {

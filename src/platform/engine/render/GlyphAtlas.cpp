@@ -1,9 +1,11 @@
 #include "platform/engine/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/GlyphOutline.h"
 
 namespace outpost {
 
@@ -38,21 +40,51 @@ std::optional<AtlasSlot> GlyphAtlas::place(int w, int h) {
   return packer_.insert(w, h);
 }
 
+int GlyphAtlas::outlineSteps(float outlineWidth) {
+  if (!(outlineWidth > 0)) return 0;
+  return int(std::lround(std::min(outlineWidth, kMaxOutlineWidth) * float(kOutlineSteps)));
+}
+
+const AtlasGlyph* GlyphAtlas::findOutline(int glyph, int pixelSize, float outlineWidth) const {
+  auto found = glyphs_.find(key(glyph, pixelSize, outlineSteps(outlineWidth)));
+  return found == glyphs_.end() ? nullptr : &found->second;
+}
+
 const AtlasGlyph* GlyphAtlas::bake(int glyph, int pixelSize) {
   if (const AtlasGlyph* known = find(glyph, pixelSize)) return known;
-  GlyphBitmap bitmap = font_->rasterize(glyph, float(pixelSize));
-  auto slot = place(bitmap.width, bitmap.height);
+  return store(key(glyph, pixelSize), font_->rasterize(glyph, float(pixelSize)), glyph, pixelSize);
+}
+
+const AtlasGlyph* GlyphAtlas::bakeOutline(int glyph, int pixelSize, float outlineWidth) {
+  const int steps = outlineSteps(outlineWidth);
+  if (steps == 0) return bake(glyph, pixelSize);
+  if (const AtlasGlyph* known = findOutline(glyph, pixelSize, outlineWidth)) return known;
+  const GlyphOutline outline =
+      outlineOf(font_->rasterize(glyph, float(pixelSize)), float(steps) / float(kOutlineSteps));
+  return store(key(glyph, pixelSize, steps), outline.covered, glyph, pixelSize, &outline.stamps);
+}
+
+const AtlasGlyph* GlyphAtlas::store(std::uint64_t key, const GlyphBitmap& bitmap, int glyph,
+                                    int pixelSize, const std::vector<std::uint8_t>* stamps) {
+  // An outline's stamp counts go right of its coverage, one empty texel between.
+  const bool withStamps = stamps && bitmap.width > 0 &&
+                          stamps->size() == std::size_t(bitmap.width) * std::size_t(bitmap.height);
+  auto slot = place(withStamps ? 2 * bitmap.width + 1 : bitmap.width, bitmap.height);
   if (!slot) {
     log::warning("render: glyph " + std::to_string(glyph) + " at " + std::to_string(pixelSize) +
                  " px does not fit in the glyph atlas");
     return nullptr;
   }
   AtlasGlyph placed{slot->x, slot->y, bitmap.width, bitmap.height, bitmap.left, bitmap.top};
+  if (withStamps) placed.stampsX = slot->x + bitmap.width + 1;
   const std::size_t stride = std::size_t(packer_.width());
-  for (int row = 0; row < bitmap.height; ++row)
-    std::memcpy(texels_.data() + (std::size_t(slot->y + row) * stride + std::size_t(slot->x)),
-                bitmap.coverage.data() + std::size_t(row) * std::size_t(bitmap.width),
-                std::size_t(bitmap.width));
+  auto copy = [&](const std::uint8_t* from, int x) {
+    for (int row = 0; row < bitmap.height; ++row)
+      std::memcpy(texels_.data() + (std::size_t(slot->y + row) * stride + std::size_t(x)),
+                  from + std::size_t(row) * std::size_t(bitmap.width), std::size_t(bitmap.width));
+  };
+  copy(bitmap.coverage.data(), placed.x);
+  if (withStamps) copy(stamps->data(), placed.stampsX);
   if (bitmap.height > 0) {
     if (dirtyBottom_ <= dirtyTop_) {
       dirtyTop_ = slot->y;
@@ -62,7 +94,7 @@ const AtlasGlyph* GlyphAtlas::bake(int glyph, int pixelSize) {
       dirtyBottom_ = std::max(dirtyBottom_, slot->y + bitmap.height);
     }
   }
-  return &glyphs_.emplace(key(glyph, pixelSize), placed).first->second;
+  return &glyphs_.emplace(key, placed).first->second;
 }
 
 const Texture& GlyphAtlas::texture() {

@@ -16,6 +16,7 @@ struct AtlasGlyph {
   int x = 0, y = 0;           ///< Texels in the atlas, top-left.
   int width = 0, height = 0;  ///< Zero for blank glyphs (spaces).
   int left = 0, top = 0;      ///< Bitmap offset from the pen on the baseline, pixels.
+  int stampsX = 0;  ///< Outlines only: the x of their stamp counts (GlyphOutline), same rows.
 };
 
 class GlyphAtlas {
@@ -30,6 +31,11 @@ class GlyphAtlas {
   const AtlasGlyph* find(int glyph, int pixelSize) const;
   // Bakes on first use. Null only for a glyph bigger than the whole atlas.
   const AtlasGlyph* bake(int glyph, int pixelSize);
+  // The coverage of an outline `outlineWidth` pixels wide round the glyph (GlyphOutline), kept
+  // apart from the glyph itself so plain text shares the glyph and outlined text is drawn as the
+  // outline quads under the glyph quads. Widths of 0 or less are the glyph itself.
+  const AtlasGlyph* findOutline(int glyph, int pixelSize, float outlineWidth) const;
+  const AtlasGlyph* bakeOutline(int glyph, int pixelSize, float outlineWidth);
 
   // Sends what changed since the last call to the GPU; call before drawing with the texture.
   const Texture& texture();
@@ -43,10 +49,15 @@ class GlyphAtlas {
   const std::vector<std::uint8_t>& texels() const { return texels_; }
 
  private:
-  static std::uint64_t key(int glyph, int pixelSize) {
-    return (std::uint64_t(std::uint32_t(glyph)) << 16) | std::uint64_t(std::uint16_t(pixelSize));
+  // `outline` is the outline width in GlyphOutline's steps, 0 for the glyph itself.
+  static std::uint64_t key(int glyph, int pixelSize, int outline = 0) {
+    return (std::uint64_t(std::uint32_t(glyph)) << 32) |
+           (std::uint64_t(std::uint16_t(outline)) << 16) | std::uint64_t(std::uint16_t(pixelSize));
   }
+  static int outlineSteps(float outlineWidth);
   std::optional<AtlasSlot> place(int w, int h);
+  const AtlasGlyph* store(std::uint64_t key, const GlyphBitmap& bitmap, int glyph, int pixelSize,
+                          const std::vector<std::uint8_t>* stamps = nullptr);
 
   std::shared_ptr<const Font> font_;
   AtlasPacker packer_;

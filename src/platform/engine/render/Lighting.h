@@ -15,8 +15,8 @@ struct Lighting {
   // on faces that look down, mixed between for the rest.
   Color ambient{0.42f, 0.45f, 0.50f};
   Color groundAmbient{0.294f, 0.315f, 0.35f};
-  // The sun's shadow map covers the view out to shadowDistance. With shadows off, things that
-  // cast a shadow lay a soft blob on the ground instead.
+  // The sun's shadow map covers the ground round the camera out to shadowDistance. With shadows
+  // off, things that cast a shadow lay a soft blob on the ground instead.
   bool shadows = true;
   float shadowDistance = 40;  ///< Metres. [Limit: 5..200]
   bool fog = true;

@@ -226,7 +226,7 @@ void Renderer::beginFrame(const ViewCamera& camera, const Lighting& lighting) {
   frustum_ = Frustum(viewProjection_);
   forward_ = camera.rotation * Vec3::forward();
   if (shadowsOn())
-    shadowMap_->place(camera, aspect, lighting.sunDirection,
+    shadowMap_->place(camera.position, lighting.sunDirection,
                       std::clamp(lighting.shadowDistance, 5.0f, 200.0f));
   opaque_.clear();
   transparent_.clear();
@@ -377,7 +377,9 @@ ShaderProgram& Renderer::useWorldShader(int look, bool shadowed) {
   shader.set("uTexture", 0);
   shader.set("uShadowMap", 1);
   shader.set("uShadowMatrix", on ? shadowMap_->lookupMatrix() : Mat4{});
-  shader.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.5f : 0.0f);
+  // Some fifteen centimetres: less lifts the lookup on a wall into the thin shadow of the roof's
+  // edge above it, which the map is too coarse to draw unbroken.
+  shader.set("uShadowOffset", on ? shadowMap_->texelMetres() * 1.85f : 0.0f);
   // Shadows fade out over the last fifth of their reach instead of ending at a line.
   shader.setVec4("uShadow", shadowMap_->texelSize(), on ? 1.0f : 0.0f, reach * 0.8f,
                  1.0f / (reach * 0.2f));
@@ -418,9 +420,13 @@ void Renderer::leaveOutIdleCasters() {
                                         std::clamp(lighting_.shadowDistance, 5.0f, 200.0f),
                                         shadowLevel_, shadowMap_->texelMetres()};
   ShadowCasterFilter::choose(casterBounds_, scene, keepCaster_);
+  cacheCasters_.clear();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < casters_.size(); ++i)
-    if (i < keepCaster_.size() && keepCaster_[i]) casters_[kept++] = casters_[i];
+  for (std::size_t i = 0; i < casters_.size(); ++i) {
+    const bool keep = i < keepCaster_.size() && keepCaster_[i];
+    cacheCasters_.push_back({casters_[i].mesh.value, casters_[i].model, keep});
+    if (keep) casters_[kept++] = casters_[i];
+  }
   building_.shadowCastersSkipped = int(casters_.size() - kept);
   casters_.resize(kept);
 }
@@ -438,23 +444,62 @@ bool Renderer::shadowMapUnchanged() {
   return false;
 }
 
-void Renderer::drawShadowMap() {
-  shadowMapDrawn_ = false;
-  if (casterBatches_.empty()) {
+void Renderer::planShadowMap() {
+  shadowWork_ = ShadowWork::None;
+  stillBatches_.clear();
+  topBatches_.clear();
+  if (!shadowsOn() || casters_.empty()) {
     shownInShadowMap_.clear();
+    casterCache_.forget();
     return;
   }
   building_.shadowCasters = int(casters_.size());
   // The world often stands still between frames (a pause, a sniper's wait, a menu over the
   // mission): the map drawn then still holds.
   if (shadowMapUnchanged()) {
-    building_.shadowMapKept = true;
-    shadowMapDrawn_ = true;
+    shadowWork_ = ShadowWork::Keep;
     return;
   }
+  // Otherwise most of it usually does: walls and crates stay in a copy drawn once, and only
+  // the soldiers that move are drawn again over it.
+  const ShadowCasterCache::Plan& plan =
+      casterCache_.plan(shadowMap_->lightViewProjection(), cacheCasters_);
+  stillCasters_.clear();
+  topCasters_.clear();
+  topBounds_.clear();
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < cacheCasters_.size(); ++i) {
+    if (!cacheCasters_[i].shown) continue;
+    const DrawItem& item = casters_.at(shown++);
+    if (plan.intoStill.at(i)) stillCasters_.push_back(item);
+    if (plan.onTop.at(i)) {
+      topCasters_.push_back(item);
+      topBounds_.push_back(casterBounds_.at(i));
+    }
+  }
+  buildBatches(stillCasters_, false, stillBatches_);
+  buildBatches(topCasters_, false, topBatches_);
+  redrawStill_ = plan.redraw;
+  shadowWork_ = ShadowWork::Draw;
+}
+
+void Renderer::drawCasters(const std::vector<Batch>& batches) {
+  for (const Batch& batch : batches) {
+    const Mesh& m = mesh(batch.mesh);
+    m.bind();
+    instancePointers(GLintptr(batch.first) * kInstanceStride);
+    m.drawInstanced(batch.count);
+    ++building_.drawCalls;
+    ++building_.shadowDrawCalls;
+  }
+}
+
+void Renderer::drawShadowMap() {
+  shadowMapDrawn_ = shadowWork_ != ShadowWork::None;
+  building_.shadowMapKept = shadowWork_ == ShadowWork::Keep;
+  if (shadowWork_ != ShadowWork::Draw) return;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  shadowMap_->beginDrawing();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Both sides, so single-sided planes cast too; pushed back a little against acne.
@@ -465,18 +510,19 @@ void Renderer::drawShadowMap() {
   shadowShader_.use();
   shadowShader_.set("uLightViewProjection", shadowMap_->lightViewProjection());
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
-  for (const Batch& batch : casterBatches_) {
-    const Mesh& m = mesh(batch.mesh);
-    m.bind();
-    instancePointers(GLintptr(batch.first) * kInstanceStride);
-    m.drawInstanced(batch.count);
-    ++building_.drawCalls;
-    ++building_.shadowDrawCalls;
+  if (redrawStill_ || !stillBatches_.empty()) {
+    shadowMap_->beginDrawingStill(redrawStill_);
+    drawCasters(stillBatches_);
+    building_.shadowStillRedrawn = redrawStill_;
   }
+  shadowMap_->beginFromStill();
+  for (const ShadowCasterFilter::Caster& box : topBounds_)
+    shadowMap_->markDrawnOver(box.low, box.high);
+  drawCasters(topBatches_);
+  building_.shadowCastersOnTop = int(topCasters_.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-  shadowMapDrawn_ = true;
 }
 
 void Renderer::drawSky() {
@@ -584,15 +630,14 @@ void Renderer::endFrame() {
   const float aspect = float(width_) / float(height_);
 
   instanceData_.clear();
-  for (auto* list :
-       {&worldOpaque_, &worldBlended_, &viewModelOpaque_, &viewModelBlended_, &casterBatches_})
+  for (auto* list : {&worldOpaque_, &worldBlended_, &viewModelOpaque_, &viewModelBlended_})
     list->clear();
   buildBatches(opaque_, false, worldOpaque_);
   buildBatches(transparent_, true, worldBlended_);
   buildBatches(viewOpaque_, false, viewModelOpaque_);
   buildBatches(viewTransparent_, true, viewModelBlended_);
   leaveOutIdleCasters();
-  buildBatches(casters_, false, casterBatches_);
+  planShadowMap();
   glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)),
                instanceData_.empty() ? nullptr : instanceData_.data(), GL_STREAM_DRAW);

@@ -19,6 +19,7 @@
 #include "platform/engine/render/MeshId.h"
 #include "platform/engine/render/PatternTextures.h"
 #include "platform/engine/render/ShaderProgram.h"
+#include "platform/engine/render/ShadowCasterCache.h"
 #include "platform/engine/render/ShadowCasterFilter.h"
 #include "platform/engine/render/ShadowMap.h"
 #include "platform/engine/render/Texture.h"
@@ -28,14 +29,16 @@ namespace outpost {
 
 // What the last finished frame cost, for the console, the bench and tests.
 struct RenderStats {
-  int submitted = 0;             ///< World draw items handed in.
-  int culled = 0;                ///< Of those, skipped as outside the view.
-  int drawn = 0;                 ///< World and view-model items drawn.
-  int drawCalls = 0;             ///< All of them, the shadow map's included.
-  int shadowCasters = 0;         ///< Items the shadow map shows this frame.
-  int shadowCastersSkipped = 0;  ///< In its reach, but their shadows would not show.
-  int shadowDrawCalls = 0;       ///< Of drawCalls, those that drew the shadow map.
-  bool shadowMapKept = false;    ///< Nothing it shows moved, so last frame's map was used again.
+  int submitted = 0;                ///< World draw items handed in.
+  int culled = 0;                   ///< Of those, skipped as outside the view.
+  int drawn = 0;                    ///< World and view-model items drawn.
+  int drawCalls = 0;                ///< All of them, the shadow map's included.
+  int shadowCasters = 0;            ///< Items the shadow map shows this frame.
+  int shadowCastersSkipped = 0;     ///< In its reach, but their shadows would not show.
+  int shadowDrawCalls = 0;          ///< Of drawCalls, those that drew the shadow map.
+  bool shadowMapKept = false;       ///< Nothing it shows moved, so last frame's map was used again.
+  int shadowCastersOnTop = 0;       ///< Of shadowCasters, drawn over the copy of those at rest.
+  bool shadowStillRedrawn = false;  ///< The copy of the casters at rest was drawn from nothing.
   int blobShadows = 0;
   int effectParticles = 0;
   std::size_t textureBytes = 0;  ///< GPU memory of the patterns, clouds and shadow map.
@@ -109,7 +112,10 @@ class Renderer {
   // The world shader of that kind, in use and given the current pass's values.
   ShaderProgram& useWorldShader(int look, bool shadowed);
   void leaveOutIdleCasters();
+  // Before the instances are uploaded: whether the map is kept, and which casters go where.
+  void planShadowMap();
   void drawShadowMap();
+  void drawCasters(const std::vector<Batch>& batches);
   bool shadowMapUnchanged();
   void drawSky();
   void drawShadows(const Mat4& viewProjection);
@@ -156,13 +162,19 @@ class Renderer {
   std::vector<DrawItem> opaque_, transparent_, viewOpaque_, viewTransparent_, casters_;
   std::vector<ShadowCasterFilter::Caster> casterBounds_;  // one for each of casters_
   std::vector<bool> keepCaster_;
+  ShadowCasterCache casterCache_;
+  std::vector<ShadowCasterCache::Caster> cacheCasters_;  // every caster in reach, shown or not
+  std::vector<DrawItem> stillCasters_, topCasters_;
+  std::vector<ShadowCasterFilter::Caster> topBounds_;  // one for each of topCasters_
+  enum class ShadowWork { None, Keep, Draw } shadowWork_ = ShadowWork::None;
+  bool redrawStill_ = false;
   float shadowLevel_ = 0;  // lowest top of the opaque things within the shadow map's reach
   std::vector<BlobShadow> shadows_;
   std::vector<float> instanceData_;
   std::vector<float> blobData_;
   std::vector<EffectVertex> effectData_;
   std::vector<Batch> worldOpaque_, worldBlended_, viewModelOpaque_, viewModelBlended_,
-      casterBatches_;
+      stillBatches_, topBatches_;
   EffectSystem effects_;
   const EffectSystem* shownEffects_ = nullptr;
   RenderStats stats_, building_;

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/GlyphOutline.h"
 #include "platform/engine/render/TextLayout.h"
 #include "platform/engine/render/Utf8.h"
 
@@ -17,18 +19,23 @@ const std::string_view kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColour;
+out float vEdge;
 void main() {
   vUv = aUv;
   vColour = aColour;
+  vEdge = aEdge;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
                      0.0, 1.0);
 }
 )";
 
-const std::string_view kUiFragment = R"(
+// Everything but outlines: a software renderer would run the outline's path on every pixel of
+// every panel if both were one shader.
+const std::string_view kUiPlainFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
@@ -36,12 +43,41 @@ layout(location = 0) out vec4 oColour;
 void main() { oColour = vColour * texture(uTexture, vUv); }
 )";
 
+const std::string_view kUiFragmentBody = R"(
+in vec2 vUv;
+in vec4 vColour;
+in float vEdge;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColour;
+void main() {
+  vec4 texel = texture(uTexture, vUv);
+  if (vEdge <= 0.0) {
+    oColour = vColour * texel;
+    return;
+  }
+  // An outline: `texel` is its opaque coverage, and vEdge along is the count of glyph stamps over
+  // the pixel. Seen as n stamps of equal cover, a translucent edge lets through what n stamps
+  // blended one by one would.
+  float covered = texel.a;
+  float n = max(texture(uTexture, vec2(vUv.x + vEdge, vUv.y)).a * kOutlineStampScale, 1.0);
+  float each = 1.0 - pow(max(1.0 - covered, 0.0), 1.0 / n);
+  float through = pow(max(1.0 - vColour.a * each, 0.0), n);
+  oColour = vec4(vColour.rgb, 1.0 - through);
+}
+)";
+
+std::string fragmentSource() {
+  return "const float kOutlineStampScale = " + std::to_string(kOutlineStampScale) + ";\n" +
+         std::string(kUiFragmentBody);
+}
+
 constexpr int kCornerSegments = 6;
 
 }  // namespace
 
 UiRenderer::UiRenderer(GlslDialect dialect)
-    : shader_("ui", dialect, kUiVertex, kUiFragment),
+    : shader_("ui", dialect, kUiVertex, kUiPlainFragment),
+      outlineShader_("ui outline", dialect, kUiVertex, fragmentSource()),
       white_(1, 1, TextureFormat::Rgba8),
       vertexArray_(GlVertexArray::create()),
       vertexBuffer_(GlBuffer::create()) {
@@ -58,6 +94,9 @@ UiRenderer::UiRenderer(GlslDialect dialect)
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(UiVertex, edge)));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -73,6 +112,7 @@ void UiRenderer::begin(int framebufferWidth, int framebufferHeight) {
   width_ = std::max(1, framebufferWidth);
   height_ = std::max(1, framebufferHeight);
   vertices_.clear();
+  edged_ = false;
   source_ = Source::Plain;
   texture_ = nullptr;
   active_ = true;
@@ -85,18 +125,19 @@ void UiRenderer::use(Source source, const Texture* texture) {
   texture_ = texture;
 }
 
-void UiRenderer::vertex(float x, float y, float u, float v, Color c) {
-  vertices_.push_back({x, y, u, v, c});
+void UiRenderer::vertex(float x, float y, float u, float v, Color c, float edge) {
+  vertices_.push_back({x, y, u, v, c, edge});
+  if (edge > 0) edged_ = true;
 }
 
-void UiRenderer::quad(const PixelRect& r, UvRect uv, Color c) {
+void UiRenderer::quad(const PixelRect& r, UvRect uv, Color c, float edge) {
   const float x0 = r.x, y0 = r.y, x1 = r.right(), y1 = r.bottom();
-  vertex(x0, y0, uv.u0, uv.v0, c);
-  vertex(x1, y0, uv.u1, uv.v0, c);
-  vertex(x1, y1, uv.u1, uv.v1, c);
-  vertex(x0, y0, uv.u0, uv.v0, c);
-  vertex(x1, y1, uv.u1, uv.v1, c);
-  vertex(x0, y1, uv.u0, uv.v1, c);
+  vertex(x0, y0, uv.u0, uv.v0, c, edge);
+  vertex(x1, y0, uv.u1, uv.v0, c, edge);
+  vertex(x1, y1, uv.u1, uv.v1, c, edge);
+  vertex(x0, y0, uv.u0, uv.v0, c, edge);
+  vertex(x1, y1, uv.u1, uv.v1, c, edge);
+  vertex(x0, y1, uv.u0, uv.v1, c, edge);
 }
 
 void UiRenderer::fillRect(const PixelRect& rect, Color colour) {
@@ -210,41 +251,43 @@ void UiRenderer::drawText(std::string_view utf8, const PixelRect& rect, const Te
   }
   const std::u32string text = decodeUtf8(utf8);
   const TextBlock block = TextLayout::layout(atlas_->font(), text, style, rect);
+  const bool outlined = style.outline.a > 0 && style.outlineWidth > 0;
   auto allBaked = [&] {
-    for (const PlacedGlyph& g : block.glyphs)
+    for (const PlacedGlyph& g : block.glyphs) {
       if (!atlas_->find(g.glyph, block.pixelSize)) return false;
+      if (outlined && !atlas_->findOutline(g.glyph, block.pixelSize, style.outlineWidth))
+        return false;
+    }
     return true;
   };
   if (!allBaked()) {
     // Baking may grow or restart the atlas, which would move glyphs already queued.
     flush();
     for (int attempt = 0; attempt < 2 && !allBaked(); ++attempt)
-      for (const PlacedGlyph& g : block.glyphs) atlas_->bake(g.glyph, block.pixelSize);
+      for (const PlacedGlyph& g : block.glyphs) {
+        atlas_->bake(g.glyph, block.pixelSize);
+        if (outlined) atlas_->bakeOutline(g.glyph, block.pixelSize, style.outlineWidth);
+      }
   }
   use(Source::Glyphs, nullptr);
   const float sx = 1.0f / float(atlas_->width()), sy = 1.0f / float(atlas_->height());
-  auto glyphs = [&](Vec2 shift, Color colour) {
-    for (const PlacedGlyph& g : block.glyphs) {
-      const AtlasGlyph* a = atlas_->find(g.glyph, block.pixelSize);
-      if (!a || a->width == 0 || a->height == 0) continue;
-      const PixelRect where{std::round(g.penX) + float(a->left) + shift.x,
-                            g.baseline + float(a->top) + shift.y, float(a->width),
-                            float(a->height)};
-      const UvRect uv{float(a->x) * sx, float(a->y) * sy, float(a->x + a->width) * sx,
-                      float(a->y + a->height) * sy};
-      quad(where, uv, colour);
-    }
+  auto glyph = [&](const PlacedGlyph& g, const AtlasGlyph* a, Color colour, bool outline) {
+    if (!a || a->width == 0 || a->height == 0) return;
+    const PixelRect where{std::round(g.penX) + float(a->left), g.baseline + float(a->top),
+                          float(a->width), float(a->height)};
+    const UvRect uv{float(a->x) * sx, float(a->y) * sy, float(a->x + a->width) * sx,
+                    float(a->y + a->height) * sy};
+    // An outline's vertices carry how far along its stamp counts are.
+    quad(where, uv, colour, outline && a->stampsX > a->x ? float(a->stampsX - a->x) * sx : 0.0f);
   };
-  if (style.outline.a > 0 && style.outlineWidth > 0) {
-    // The glyphs stamped around their place in the edge colour: eight directions read as an
-    // outline at the small widths the HUD uses.
-    const float w = style.outlineWidth;
-    constexpr float d = 0.7071f;
-    for (Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{d, d}, Vec2{-d, d},
-                     Vec2{d, -d}, Vec2{-d, -d}})
-      glyphs(dir * w, style.outline);
-  }
-  glyphs({0, 0}, style.colour);
+  // Every outline of the caption goes under every glyph, so a wide edge never covers the
+  // neighbouring letter.
+  if (outlined)
+    for (const PlacedGlyph& g : block.glyphs)
+      glyph(g, atlas_->findOutline(g.glyph, block.pixelSize, style.outlineWidth), style.outline,
+            true);
+  for (const PlacedGlyph& g : block.glyphs)
+    glyph(g, atlas_->find(g.glyph, block.pixelSize), style.colour, false);
 }
 
 Vec2 UiRenderer::measureText(std::string_view utf8, float size, float wrapWidth) const {
@@ -256,6 +299,7 @@ void UiRenderer::flush() {
   if (vertices_.empty()) return;
   if (!active_) {
     vertices_.clear();
+    edged_ = false;
     return;
   }
   GLuint texture = white_.id();
@@ -270,9 +314,10 @@ void UiRenderer::flush() {
   glEnable(GL_BLEND);
   // Alpha of the framebuffer stays opaque so screenshots of the UI look as on screen.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  shader_.use();
-  shader_.set("uScreen", Vec2{float(width_), float(height_)});
-  shader_.set("uTexture", 0);
+  ShaderProgram& shader = edged_ ? outlineShader_ : shader_;
+  shader.use();
+  shader.set("uScreen", Vec2{float(width_), float(height_)});
+  shader.set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vertexArray_.id());
@@ -281,6 +326,7 @@ void UiRenderer::flush() {
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
   vertices_.clear();
+  edged_ = false;
 }
 
 void UiRenderer::end() {

@@ -61,14 +61,17 @@ class UiRenderer {
   struct UiVertex {
     float x, y, u, v;
     Color colour;
+    float edge;  // for a glyph's outline, how far along in u its stamp counts are; else 0
   };
 
   void use(Source source, const Texture* texture);
-  void vertex(float x, float y, float u, float v, Color c);
-  void quad(const PixelRect& r, UvRect uv, Color c);
+  void vertex(float x, float y, float u, float v, Color c, float edge = 0);
+  void quad(const PixelRect& r, UvRect uv, Color c, float edge = 0);
   void flush();
 
   ShaderProgram shader_;
+  ShaderProgram outlineShader_;
+  bool edged_ = false;  // the queued vertices hold an outline
   Texture white_;
   GlVertexArray vertexArray_;
   GlBuffer vertexBuffer_;
