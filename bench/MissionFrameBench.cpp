@@ -7,11 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
+#include "OffscreenCanvas.h"
 #include "app/GameRenderer.h"
 #include "app/GameSession.h"
 #include "platform/engine/core/Log.h"
@@ -27,14 +26,6 @@ using namespace outpost;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-
-double processCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void missionFrame(benchmark::State& state, bool moving) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -49,22 +40,15 @@ void missionFrame(benchmark::State& state, bool moving) {
   world.prefs().writeInt("Gun2", 1);
   world.prefs().writeInt("SelectedGun", 2);
 
-  WindowSettings settings;
-  settings.width = kWidth;
-  settings.height = kHeight;
-  settings.hidden = true;
-  settings.vsync = false;
-  auto window = RenderWindow::open(settings);
-  auto target = window ? RenderTarget::create(kWidth, kHeight) : nullptr;
-  if (!target) {
+  bench::OffscreenCanvas canvas = bench::OffscreenCanvas::open();
+  if (!canvas.target) {
     LogSinks::get().setEcho(true);
     state.SkipWithError("no GL context can be created here; nothing to measure");
     return;
   }
-  target->bind();
   SceneRenderer& renderer = GameRenderer::install(world, false);
-  renderer.attachGraphics(window->dialect());
-  renderer.setViewport(kWidth, kHeight);
+  renderer.attachGraphics(canvas.window->dialect());
+  renderer.setViewport(bench::kWidth, bench::kHeight);
 
   world.loadSceneNow(1);
   const float dt = session.fixedDelta();
@@ -100,7 +84,7 @@ void missionFrame(benchmark::State& state, bool moving) {
     renderer.render(world);
     glFinish();
   }
-  const double cpuBefore = processCpuSeconds();
+  const bench::AllThreadsTime allThreads;
   for (auto _ : state) {
     if (moving) {
       sentry->setPosition(sentry->position() + Vec3{nudge, 0, 0});
@@ -109,12 +93,10 @@ void missionFrame(benchmark::State& state, bool moving) {
     renderer.render(world);
     glFinish();
   }
-  const double cpuSpent = processCpuSeconds() - cpuBefore;
-  const RenderStats& s = renderer.renderer()->stats();
   // Wall time wobbles with the neighbours of a shared machine; the work of all threads, the
   // software renderer's included, is what the cores of a phone would have to do.
-  state.counters["allThreadsMs"] =
-      1e3 * cpuSpent / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  allThreads.report(state);
+  const RenderStats& s = renderer.renderer()->stats();
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["submitted"] = s.submitted;
@@ -126,10 +108,10 @@ void missionFrame(benchmark::State& state, bool moving) {
   state.counters["shadowMapKept"] = s.shadowMapKept ? 1 : 0;
   state.counters["shadowOnTop"] = s.shadowCastersOnTop;
   state.counters["textureBytes"] = double(s.textureBytes);
-  state.SetLabel(window->context().description());
+  state.SetLabel(canvas.window->context().description());
   renderer.releaseGraphics();
   RenderTarget::bindWindow();
-  target.reset();
+  canvas.target.reset();
   LogSinks::get().setEcho(true);
 }
 void BM_MissionFrame720p(benchmark::State& state) {

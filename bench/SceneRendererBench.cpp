@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "OffscreenCanvas.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/Font.h"
 #include "platform/engine/render/RenderTarget.h"
-#include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/SceneRenderer.h"
 #include "platform/touch/TouchControls.h"
 
@@ -19,7 +19,8 @@ using namespace outpost;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+using bench::kHeight;
+using bench::kWidth;
 
 struct Lcg {
   unsigned state = 777u;
@@ -96,23 +97,15 @@ SceneFrame missionFrame() {
 }
 
 void BM_SceneRendererFrame720p(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSettings settings;
-  settings.width = kWidth;
-  settings.height = kHeight;
-  settings.hidden = true;
-  settings.vsync = false;
-  auto window = RenderWindow::open(settings);
-  auto target = window ? RenderTarget::create(kWidth, kHeight) : nullptr;
-  if (!target) {
+  bench::OffscreenCanvas canvas = bench::OffscreenCanvas::open();
+  if (!canvas.target) {
     state.SkipWithError("no GL context can be created here; nothing to measure");
     return;
   }
-  target->bind();
   const SceneFrame frame = missionFrame();
   {
     SceneRenderer scene(Font::loadUiFont());
-    scene.attachGraphics(window->dialect());
+    scene.attachGraphics(canvas.window->dialect());
     scene.setViewport(kWidth, kHeight);
     for (auto _ : state) {
       scene.draw(frame);
@@ -124,9 +117,9 @@ void BM_SceneRendererFrame720p(benchmark::State& state) {
     state.counters["items"] = double(frame.items.size());
     state.counters["drawn"] = s.drawn;
     state.counters["shadows"] = s.blobShadows;
-    state.SetLabel(window->context().description());
+    state.SetLabel(canvas.window->context().description());
   }
-  target.reset();
+  canvas.target.reset();
 }
 BENCHMARK(BM_SceneRendererFrame720p)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,31 +3,20 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "OffscreenCanvas.h"
 #include "platform/engine/render/Font.h"
 #include "platform/engine/render/RenderTarget.h"
-#include "platform/engine/render/RenderWindow.h"
 #include "platform/engine/render/UiRenderer.h"
 
 using namespace outpost;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-
-double processCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void drawCaptions(UiRenderer& ui, int frame, float outlineWidth) {
-  ui.begin(kWidth, kHeight);
+  ui.begin(bench::kWidth, bench::kHeight);
   TextStyle caption;
   caption.size = 22;
   caption.outline = {0, 0, 0, 1};
@@ -44,20 +33,12 @@ void drawCaptions(UiRenderer& ui, int frame, float outlineWidth) {
 }
 
 void BM_UiOutlinedCaptions720p(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSettings settings;
-  settings.width = kWidth;
-  settings.height = kHeight;
-  settings.hidden = true;
-  settings.vsync = false;
-  auto window = RenderWindow::open(settings);
-  auto target = window ? RenderTarget::create(kWidth, kHeight) : nullptr;
-  if (!target) {
+  bench::OffscreenCanvas canvas = bench::OffscreenCanvas::open();
+  if (!canvas.target) {
     state.SkipWithError("no GL context can be created here; nothing to measure");
     return;
   }
-  target->bind();
-  auto ui = std::make_unique<UiRenderer>(window->dialect());
+  auto ui = std::make_unique<UiRenderer>(canvas.window->dialect());
   ui->setFont(Font::loadUiFont());
   if (!ui->hasFont()) {
     state.SkipWithError("no UI font to draw captions with");
@@ -68,19 +49,17 @@ void BM_UiOutlinedCaptions720p(benchmark::State& state) {
   drawCaptions(*ui, 0, outlineWidth);
   glFinish();
   int frame = 0;
-  const double cpuBefore = processCpuSeconds();
+  const bench::AllThreadsTime allThreads;
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT);
     drawCaptions(*ui, frame++, outlineWidth);
     glFinish();
   }
-  const double cpuSpent = processCpuSeconds() - cpuBefore;
-  state.counters["allThreadsMs"] =
-      1e3 * cpuSpent / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-  state.SetLabel(window->context().description());
+  allThreads.report(state);
+  state.SetLabel(canvas.window->context().description());
   ui.reset();
   RenderTarget::bindWindow();
-  target.reset();
+  canvas.target.reset();
 }
 // Outline widths in half pixels: the HUD's 2 reference pixels at 720p and at a phone's 1080p.
 BENCHMARK(BM_UiOutlinedCaptions720p)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
