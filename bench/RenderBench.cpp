@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenCanvas.h"
 #include "platform/engine/render/Font.h"
 #include "platform/engine/render/RenderTarget.h"
 #include "platform/engine/render/RenderWindow.h"
@@ -21,7 +22,8 @@ using namespace outpost;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+using bench::kHeight;
+using bench::kWidth;
 
 struct Placed {
   Primitive primitive;
@@ -99,8 +101,7 @@ BenchScene buildScene() {
 
 // One context for all benchmarks; null when none can be made here.
 struct BenchContext {
-  std::unique_ptr<RenderWindow> window;
-  std::unique_ptr<RenderTarget> target;
+  bench::OffscreenCanvas canvas;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<UiRenderer> ui;
   BenchScene scene;
@@ -110,21 +111,13 @@ struct BenchContext {
     return context.get();
   }
   static std::unique_ptr<BenchContext> make() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.hidden = true;
-    settings.vsync = false;
     auto context = std::make_unique<BenchContext>();
-    context->window = RenderWindow::open(settings);
-    if (!context->window) return nullptr;
-    context->target = RenderTarget::create(kWidth, kHeight);
-    if (!context->target) return nullptr;
-    context->target->bind();
-    context->renderer = std::make_unique<Renderer>(context->window->dialect());
+    context->canvas = bench::OffscreenCanvas::open();
+    if (!context->canvas.target) return nullptr;
+    const GlslDialect dialect = context->canvas.window->dialect();
+    context->renderer = std::make_unique<Renderer>(dialect);
     context->renderer->setViewport(kWidth, kHeight);
-    context->ui = std::make_unique<UiRenderer>(context->window->dialect());
+    context->ui = std::make_unique<UiRenderer>(dialect);
     context->ui->setFont(Font::loadUiFont());
     context->scene = buildScene();
     return context;
@@ -218,7 +211,7 @@ void reportCounters(benchmark::State& state, const BenchContext& c) {
   state.counters["calls"] = s.drawCalls;
   state.counters["effects"] = s.effectParticles;
   state.counters["effects"] = s.effectParticles;
-  state.SetLabel(c.window->context().description());
+  state.SetLabel(c.canvas.window->context().description());
 }
 
 void BM_OffscreenFrame720p(benchmark::State& state) {
