@@ -111,8 +111,7 @@ void UiRenderer::setFont(std::shared_ptr<const Font> font) {
 void UiRenderer::begin(int framebufferWidth, int framebufferHeight) {
   width_ = std::max(1, framebufferWidth);
   height_ = std::max(1, framebufferHeight);
-  vertices_.clear();
-  edged_ = false;
+  clearQueue();
   source_ = Source::Plain;
   texture_ = nullptr;
   active_ = true;
@@ -298,8 +297,7 @@ Vec2 UiRenderer::measureText(std::string_view utf8, float size, float wrapWidth)
 void UiRenderer::flush() {
   if (vertices_.empty()) return;
   if (!active_) {
-    vertices_.clear();
-    edged_ = false;
+    clearQueue();
     return;
   }
   GLuint texture = white_.id();
@@ -325,6 +323,10 @@ void UiRenderer::flush() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+  clearQueue();
+}
+
+void UiRenderer::clearQueue() {
   vertices_.clear();
   edged_ = false;
 }

@@ -67,6 +67,7 @@ class UiRenderer {
   void use(Source source, const Texture* texture);
   void vertex(float x, float y, float u, float v, Color c, float edge = 0);
   void quad(const PixelRect& r, UvRect uv, Color c, float edge = 0);
+  void clearQueue();
   void flush();
 
   ShaderProgram shader_;
