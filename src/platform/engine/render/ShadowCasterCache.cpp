@@ -37,8 +37,7 @@ void ShadowCasterCache::forget() {
 const ShadowCasterCache::Plan& ShadowCasterCache::plan(const Mat4& lightViewProjection,
                                                        const std::vector<Caster>& casters) {
   ++plans_;
-  std::vector<Entry*> of;
-  of.reserve(casters.size());
+  of_.clear();
   for (const Caster& c : casters) {
     Entry& e = entries_[Key{c.mesh, c.model}];
     if (e.seen + 1 == plans_ && e.frames > 0)
@@ -46,7 +45,7 @@ const ShadowCasterCache::Plan& ShadowCasterCache::plan(const Mat4& lightViewProj
     else if (e.seen != plans_)
       e.frames = 1;  // new, or back after a frame away: it starts over
     e.seen = plans_;
-    of.push_back(&e);
+    of_.push_back(&e);
   }
   // A caster in the still copy that is not here as it was has moved or gone: its shadow would
   // stay behind. So would all of them if the sun's view moved.
@@ -68,7 +67,7 @@ const ShadowCasterCache::Plan& ShadowCasterCache::plan(const Mat4& lightViewProj
   plan_.intoStill.assign(casters.size(), false);
   plan_.onTop.assign(casters.size(), false);
   for (std::size_t i = 0; i < casters.size(); ++i) {
-    Entry& e = *of.at(i);
+    Entry& e = *of_.at(i);
     if (e.still) continue;  // already in the copy, or a twin of one drawn just now
     if (casters[i].shown && e.frames >= kRestFrames) {
       e.still = true;

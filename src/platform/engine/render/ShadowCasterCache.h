@@ -55,6 +55,8 @@ class ShadowCasterCache {
   bool placed_ = false;
   unsigned plans_ = 0;
   Plan plan_;
+  // Each handed-in caster's entry; kept between plans to spare an allocation a frame.
+  std::vector<Entry*> of_;
 };
 
 }  // namespace outpost
