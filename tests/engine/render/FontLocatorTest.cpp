@@ -3,15 +3,21 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/engine/render/FontLocator.h"
 
 using namespace outpost;
 
 namespace {
+// Named after the process too: ctest runs these tests, and the sanitizer build's copies of
+// them, side by side, and one test removing its file must not take away another's.
 struct TempFile {
   std::filesystem::path path;
-  explicit TempFile(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+  explicit TempFile(const char* name)
+      : path(std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)) {
     std::ofstream(path) << "x";
   }
   ~TempFile() { std::filesystem::remove(path); }
