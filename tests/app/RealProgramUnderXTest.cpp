@@ -84,7 +84,20 @@ class RealProgramUnderX : public ::testing::Test {
          "ASAN_OPTIONS=detect_leaks=0"},
         log_);
     if (!started) return {};
-    return x_.output("timeout 60 xdotool search --sync --onlyvisible --name 'Outpost Strike'");
+    // Searched again and again rather than once with xdotool's own waiting: a single search can
+    // end empty-handed while the window is still being made, and then the test would fail on a
+    // game that did nothing wrong.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end && game_.running()) {
+      const std::string found = x_.output("xdotool search --onlyvisible --name 'Outpost Strike'");
+      if (!found.empty()) return found.substr(0, found.find('\n'));
+      wait(0.1);
+    }
+    return {};
+  }
+  std::string noWindow() {
+    return std::string("no game window showed") + (game_.running() ? "" : " and the game ended") +
+           "; the game said:\n" + gameLog();
   }
   std::string gameLog() const {
     std::ifstream in(log_);
@@ -134,7 +147,7 @@ TEST_F(RealProgramUnderX, ClicksCloseTheRewardAndPayFreeCoinsAndEscapeTwiceQuits
   const Vec2 freeCoins = menuButtonCentre("Canvas/Main/FreeCoinsBtn");
   ASSERT_NE(close, Vec2{});
   const std::string window = launch();
-  ASSERT_FALSE(window.empty()) << "no game window showed; the game said:\n" << gameLog();
+  ASSERT_FALSE(window.empty()) << noWindow();
   // The login reward pops up two seconds into the first start.
   ASSERT_TRUE(saidWithin("Login rewards", 60)) << gameLog();
   wait(0.5);
@@ -161,7 +174,7 @@ TEST_F(RealProgramUnderX, ClicksCloseTheRewardAndPayFreeCoinsAndEscapeTwiceQuits
 
 TEST_F(RealProgramUnderX, TheCapturedMouseTurnsTheViewInAMission) {
   const std::string window = launch({"--scene", "1"});
-  ASSERT_FALSE(window.empty()) << "no game window showed; the game said:\n" << gameLog();
+  ASSERT_FALSE(window.empty()) << noWindow();
   EXPECT_EQ(x_.run("xdotool mousemove --window " + window + " 640 360"), 0);
   // In play, once the briefing has faded: two pictures a moment apart show the same view.
   std::optional<Image> still;
