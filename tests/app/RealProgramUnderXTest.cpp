@@ -84,9 +84,9 @@ class RealProgramUnderX : public ::testing::Test {
          "ASAN_OPTIONS=detect_leaks=0"},
         log_);
     if (!started) return {};
-    // Searched again and again rather than once with xdotool's own waiting: a single search can
-    // end empty-handed while the window is still being made, and then the test would fail on a
-    // game that did nothing wrong.
+    // Searched again and again rather than once with xdotool's own waiting: that single search
+    // has come back empty while the game was still starting, and failed a game that did nothing
+    // wrong.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end && game_.running()) {
       const std::string found = x_.output("xdotool search --onlyvisible --name 'Outpost Strike'");
